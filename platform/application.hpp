@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/disc.hpp"
+
+#include <QString>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TForm;
+
+// The application object: creates the forms, runs the event loop and reports failures in its
+// standard error box. It also holds the disc, with the program's own current directory.
+class TApplication {
+public:
+    explicit TApplication(std::filesystem::path discRoot);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    void Initialize();
+
+    // Creates a form owned by the application; the first one is the main form. A failure in
+    // its OnCreate handler is shown in the error box and the form is still created.
+    template <typename Form> void CreateForm(Form*& reference) {
+        auto form = std::make_unique<Form>(this);
+        reference = form.get();
+        adopt(std::move(form));
+        reference->DoCreate();
+    }
+
+    // Shows the main form and dispatches events until Terminate; returns the exit code.
+    int Run();
+    void Terminate();
+
+    TForm* MainForm() const { return mainForm_; }
+    core::Disc& Disc() { return disc_; }
+
+    QString Title = QStringLiteral("discfront");
+
+    void ShowException(const QString& message);
+    void HandleException() noexcept; // call from inside a catch block
+
+    // The error box is the one side effect tests replace, so they can count and read it.
+    void SetErrorBox(std::function<void(const QString&)> box) { errorBox_ = std::move(box); }
+
+private:
+    void adopt(std::unique_ptr<TForm> form);
+
+    core::Disc disc_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+    TForm* mainForm_ = nullptr;
+    std::function<void(const QString&)> errorBox_;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/events.hpp"
+
+#include <QListWidget>
+#include <filesystem>
+
+namespace core {
+class Disc;
+}
+class ListRowDelegate;
+
+// The disc's folders as a tree cut down to one path: the disc root, each folder down to the
+// current one, then the current folder's subfolders by name. A folder opens on double click or
+// Enter, which moves the program's current directory there and raises OnChange. Its top is the
+// disc root: it never leaves the disc.
+class TDirectoryListBox : public QListWidget {
+    Q_OBJECT
+public:
+    TDirectoryListBox(QWidget* parent, core::Disc& disc);
+
+    const std::filesystem::path& Directory() const { return folder_; }
+    // Throws naming the folder when it cannot be read or lies outside the disc; then nothing
+    // changes.
+    void SetDirectory(const std::filesystem::path& folder);
+    void SetItemHeight(int height);
+
+    TNotifyEvent OnChange;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void fill(const std::vector<std::string>& subfolders);
+    void open(const QListWidgetItem* row);
+
+    core::Disc& disc_;
+    ListRowDelegate* rows_;
+    std::filesystem::path folder_;
+};

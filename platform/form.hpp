@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/events.hpp"
+
+#include <QWidget>
+
+class TApplication;
+
+enum class TFormBorderStyle { bsNone, bsSizeable };
+enum class TPosition { poDesigned, poScreenCenter };
+
+// A top-level window of fixed client size. With border style none it has no frame, caption bar
+// or system menu, so the user cannot move, resize or minimise it.
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm(TApplication* owner);
+
+    TApplication* Owner() const { return owner_; }
+
+    void SetBorderStyle(TFormBorderStyle style);
+    void SetClientSize(int width, int height);
+    void SetPosition(TPosition position) { position_ = position; }
+
+    void Close() { close(); }
+
+    TNotifyEvent OnCreate;
+    void DoCreate();
+
+    void setVisible(bool visible) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TApplication* owner_;
+    TPosition position_ = TPosition::poDesigned;
+    bool placed_ = false;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/control.hpp"
+#include "platform/events.hpp"
+
+#include <QPixmap>
+#include <QWidget>
+#include <filesystem>
+
+// An image: its picture drawn unscaled at the top-left, or centred, and clipped. Without a
+// picture it draws nothing, so its parent shows through.
+class TImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImage(QWidget* parent);
+
+    void SetPicture(const QPixmap& picture);
+    void LoadPictureFromFile(const std::filesystem::path& file);
+    const QPixmap& Picture() const { return picture_; }
+
+    void SetCenter(bool center);
+    void SetAlign(TAlign align) { setAlign(this, align); }
+    void SetHint(const QString& hint);
+    void SetShowHint(bool show);
+
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseDown;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void updateToolTip();
+
+    QPixmap picture_;
+    bool center_ = false;
+    bool showHint_ = false;
+    QString hint_;
+};

@@ -1,0 +1,23 @@
+#include "platform/picture.hpp"
+
+#include "core/file_bytes.hpp"
+#include "core/io_error.hpp"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+QPixmap loadPictureFile(const std::filesystem::path& file) {
+    const std::string bytes = core::readFileBytes(file);
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+
+    const QByteArray format = QByteArray::fromStdString(file.extension().string()).mid(1).toLower();
+    QImageReader reader(&buffer, format);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw core::IoError("Cannot read picture", file, reader.errorString().toStdString());
+    // Converted once here: painting an indexed image on every paint is many times slower.
+    return QPixmap::fromImage(std::move(image));
+}

@@ -1,0 +1,130 @@
+#include "core/disc.hpp"
+#include "disc_fixture.hpp"
+#include "window_fixture.hpp"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList rows(const TDirectoryListBox& list) {
+    QStringList texts;
+    for (int i = 0; i < list.count(); ++i)
+        texts << list.item(i)->text();
+    return texts;
+}
+
+} // namespace
+
+TEST(FileListBoxTest, ChangingFolderRelistsAndClearsTheSelection) {
+    DiscFixture disc;
+    disc.file("a/f.bmp");
+    disc.file("mpeg/li/b.mpg");
+    disc.file("mpeg/li/A.mpg");
+    disc.file("mpeg/li/.hidden.mpg");
+    disc.folder("mpeg/li/sub.mpg");
+    disc.file("other/C.MPG");
+    disc.file("other/d.mpeg");
+    Window window(disc.root());
+    TFileListBox& list = *window.form().flb2;
+
+    EXPECT_EQ(entries(list), (QStringList{"A.mpg", "b.mpg"}));
+    list.SetItemIndex(1);
+    EXPECT_TRUE(list.Selected(1));
+
+    list.SetDirectory(disc.path("other").string());
+    EXPECT_EQ(entries(list), (QStringList{"C.MPG"}));
+    EXPECT_FALSE(list.Selected(0));
+    EXPECT_EQ(list.Directory(), disc.path("other"));
+    EXPECT_EQ(window.application().Disc().currentDirectory(), disc.path("other"));
+    EXPECT_THROW(list.Item(1), std::out_of_range);
+}
+
+TEST(FileListBoxTest, AFailedChangeKeepsTheFolderEntriesAndSelection) {
+    DiscFixture disc;
+    disc.file("a/f.bmp");
+    disc.file("mpeg/li/one.mpg");
+    disc.file("mpeg/li/two.mpg");
+    disc.file("not-a-folder.mpg");
+    Window window(disc.root());
+    TFileListBox& list = *window.form().flb2;
+    list.SetItemIndex(1);
+
+    for (const std::string& target : {disc.path("gone").string(),
+                                      disc.path("not-a-folder.mpg").string(),
+                                      std::string("\\missing")}) {
+        try {
+            list.SetDirectory(target);
+            ADD_FAILURE() << "no failure for " << target;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("Cannot open folder"), std::string::npos);
+        }
+        EXPECT_EQ(list.Directory(), disc.path("mpeg/li"));
+        EXPECT_EQ(entries(list), (QStringList{"one.mpg", "two.mpg"}));
+        EXPECT_TRUE(list.Selected(1));
+        EXPECT_EQ(window.application().Disc().currentDirectory(), disc.path("mpeg/li"));
+    }
+}
+
+TEST(FileListBoxTest, ShowsEveryNameOnOneLine) {
+    DiscFixture disc;
+    disc.file("a/f.bmp");
+    disc.file("mpeg/li/line\nbreak.mpg");
+    disc.file("mpeg/li/bad\xff.mpg");
+    Window window(disc.root());
+    TFileListBox& list = *window.form().flb2;
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Item(0), "bad\xff.mpg"); // the raw name, for opening
+    EXPECT_EQ(list.item(0)->text(), QStringLiteral("bad\uFFFD.mpg"));
+    EXPECT_EQ(list.item(1)->text(), QStringLiteral("line\\nbreak.mpg"));
+}
+
+TEST(DirectoryListBoxTest, ShowsThePathDownFromTheRootThenSubfolders) {
+    DiscFixture disc;
+    disc.file("a/f.bmp");
+    disc.file("mpeg/li/x.mpg");
+    disc.folder("mpeg/zeta");
+    disc.folder("mpeg/Beta");
+    disc.folder("mpeg/.hidden");
+    Window window(disc.root());
+    TDirectoryListBox& dirs = *window.form().DLB;
+    const QString root = QString::fromStdString(disc.root().filename().string());
+
+    EXPECT_EQ(rows(dirs), (QStringList{root, "a", "mpeg"}));
+    int changes = 0;
+    dirs.OnChange = [&](TObject*) { ++changes; };
+
+    // Opening a row: double click, then Enter.
+    window.show();
+    dirs.show();
+    dirs.scrollToItem(dirs.item(2));
+    const QPoint mpegRow = dirs.visualItemRect(dirs.item(2)).center();
+    QTest::mouseClick(dirs.viewport(), Qt::LeftButton, {}, mpegRow);
+    QTest::mouseDClick(dirs.viewport(), Qt::LeftButton, {}, mpegRow);
+    EXPECT_EQ(dirs.Directory(), disc.path("mpeg"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(rows(dirs), (QStringList{root, "mpeg", "Beta", "li", "zeta"}));
+    EXPECT_EQ(dirs.currentRow(), 1);
+
+    dirs.setCurrentRow(3);
+    QTest::keyClick(&dirs, Qt::Key_Return);
+    EXPECT_EQ(dirs.Directory(), disc.path("mpeg/li"));
+    EXPECT_EQ(rows(dirs), (QStringList{root, "mpeg", "li"}));
+    EXPECT_EQ(window.application().Disc().currentDirectory(), disc.path("mpeg/li"));
+
+    dirs.setCurrentRow(0);
+    QTest::keyClick(&dirs, Qt::Key_Enter);
+    EXPECT_EQ(dirs.Directory(), disc.root());
+    EXPECT_EQ(changes, 3);
+}
+
+TEST(DirectoryListBoxTest, NeverLeavesTheDisc) {
+    DiscFixture disc;
+    disc.file("a/f.bmp");
+    disc.file("mpeg/li/x.mpg");
+    Window window(disc.root());
+    TDirectoryListBox& dirs = *window.form().DLB;
+    EXPECT_THROW(dirs.SetDirectory(disc.root().parent_path()), std::exception);
+    EXPECT_THROW(dirs.SetDirectory(disc.path("gone")), std::exception);
+    EXPECT_EQ(dirs.Directory(), disc.root());
+}

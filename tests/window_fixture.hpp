@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/Unit1.hpp"
+
+#include <QStringList>
+#include <filesystem>
+
+// The program's window on a given disc root, with the error box replaced by a recorder.
+class Window {
+public:
+    explicit Window(const std::filesystem::path& discRoot);
+    ~Window();
+
+    TForm1& form() const { return *Form1; }
+    TApplication& application() { return app_; }
+    const QStringList& errors() const { return errors_; }
+
+    // Shows the window and waits until it is exposed.
+    void show();
+
+private:
+    TApplication app_;
+    QStringList errors_;
+};
+
+// The entries of a file list box, in order.
+QStringList entries(TFileListBox& list);

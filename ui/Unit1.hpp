@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/application.hpp"
+#include "platform/directory_list_box.hpp"
+#include "platform/events.hpp"
+#include "platform/file_list_box.hpp"
+#include "platform/form.hpp"
+#include "platform/image.hpp"
+#include "platform/label.hpp"
+#include "platform/panel.hpp"
+#include "platform/timer.hpp"
+
+// The program's one window: the artwork, the logo square, the four menu words and the panel
+// that shows the credits card or the video browser.
+class TForm1 : public TForm {
+    Q_OBJECT
+public:
+    TFileListBox* flb1;
+    TTimer* Timer1;
+    TPanel* Panel2;
+    TImage* Image2;
+    TPanel* Panel1;
+    TImage* Image1;
+    TLabel* Label2;
+    TLabel* Label1;
+    TFileListBox* flb2;
+    TPanel* Panel3;
+    TImage* Image3;
+    TDirectoryListBox* DLB;
+    TLabel* Label3;
+    TLabel* Label4;
+
+    void FormCreate(TObject* Sender);
+    void Timer1Timer(TObject* Sender);
+    void Image2MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Label2MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Label2Click(TObject* Sender);
+    void Label1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Image3MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Label1Click(TObject* Sender);
+    void DLBChange(TObject* Sender);
+    void Label3MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Label3Click(TObject* Sender);
+    void Label4MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Label4Click(TObject* Sender);
+    void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+    explicit TForm1(TApplication* Owner); // builds the layout (Unit1_layout.cpp)
+};
+
+extern TForm1* Form1;
+
+// The animation state, for the whole run.
+extern int FrameStep;
+extern int FrameIndex;
+extern bool AnimationOn;

@@ -1,0 +1,130 @@
+// The window's layout: every control with its place, size, look and event bindings, in creation
+// order. Later controls lie above earlier ones.
+#include "ui/Unit1.hpp"
+
+#include <QFont>
+
+namespace {
+
+QFont menuWordFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    return font;
+}
+
+TLabel* menuWord(QWidget* parent, int left, int top, const QString& caption) {
+    auto* label = new TLabel(parent);
+    label->move(left, top);
+    label->SetFont(menuWordFont());
+    label->SetFontColor(clGray);
+    label->SetCaption(caption);
+    return label;
+}
+
+} // namespace
+
+TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
+    using namespace std::placeholders;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(Owner->Title); // the caption bar is never shown; the task bar shows the title
+    SetBorderStyle(TFormBorderStyle::bsNone);
+    SetClientSize(461, 351);
+    SetPosition(TPosition::poScreenCenter);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
+    OnCreate = std::bind(&TForm1::FormCreate, this, _1);
+
+    Panel2 = new TPanel(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setGeometry(0, 0, 461, 351);
+    setAlign(Panel2, TAlign::alClient);
+    Panel2->SetBevelInner(TBevelCut::bvLowered);
+    Panel2->SetBevelWidth(1);
+    Panel2->SetBorderWidth(3);
+    Panel2->SetBorderStyle(TBorderStyle::bsSingle);
+    Panel2->SetCaption(QStringLiteral("Panel2"));
+
+    Image2 = new TImage(Panel2->client());
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(5, 5, 447, 337);
+    Image2->SetPicture(QPixmap(QStringLiteral(":/assets/background.bmp")));
+    Image2->OnMouseMove = std::bind(&TForm1::Image2MouseMove, this, _1, _2, _3, _4);
+
+    Label2 = menuWord(Panel2->client(), 389, 300, QStringLiteral("EXIT"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->OnClick = std::bind(&TForm1::Label2Click, this, _1);
+    Label2->OnMouseMove = std::bind(&TForm1::Label2MouseMove, this, _1, _2, _3, _4);
+
+    Label1 = menuWord(Panel2->client(), 387, 260, QStringLiteral("PLAY"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->OnClick = std::bind(&TForm1::Label1Click, this, _1);
+    Label1->OnMouseMove = std::bind(&TForm1::Label1MouseMove, this, _1, _2, _3, _4);
+
+    Label3 = menuWord(Panel2->client(), 387, 215, QStringLiteral("VIEW"));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->OnClick = std::bind(&TForm1::Label3Click, this, _1);
+    Label3->OnMouseMove = std::bind(&TForm1::Label3MouseMove, this, _1, _2, _3, _4);
+
+    Label4 = menuWord(Panel2->client(), 392, 175, QStringLiteral("CD"));
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->OnClick = std::bind(&TForm1::Label4Click, this, _1);
+    Label4->OnMouseMove = std::bind(&TForm1::Label4MouseMove, this, _1, _2, _3, _4);
+
+    Panel1 = new TPanel(Panel2->client());
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(8, 8, 105, 105);
+    Panel1->SetBevelOuter(TBevelCut::bvNone);
+    Panel1->SetColor(clBlack);
+    Panel1->SetCaption(QStringLiteral("Panel1"));
+
+    Image1 = new TImage(Panel1->client());
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, 105, 105);
+    Image1->SetCenter(true);
+    Image1->SetHint(QStringLiteral("Left-->Slow down; Right-->Speed up ..."));
+    Image1->SetShowHint(true);
+    Image1->OnMouseDown = std::bind(&TForm1::Image1MouseDown, this, _1, _2, _3, _4, _5);
+
+    Panel3 = new TPanel(Panel2->client());
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setGeometry(22, 134, 129, 184);
+    Panel3->SetBevelOuter(TBevelCut::bvNone);
+    Panel3->SetCaption(QStringLiteral("Panel3"));
+
+    Image3 = new TImage(Panel3->client());
+    Image3->setObjectName(QStringLiteral("Image3"));
+    Image3->setGeometry(0, 0, 129, 184);
+    Image3->SetAlign(TAlign::alClient);
+    Image3->SetPicture(QPixmap(QStringLiteral(":/assets/credits.bmp")));
+    Image3->OnMouseMove = std::bind(&TForm1::Image3MouseMove, this, _1, _2, _3, _4);
+
+    DLB = new TDirectoryListBox(Panel2->client(), Owner->Disc());
+    DLB->setObjectName(QStringLiteral("DLB"));
+    DLB->setGeometry(24, 120, 129, 33);
+    DLB->SetItemHeight(16);
+    DLB->hide();
+    DLB->OnChange = std::bind(&TForm1::DLBChange, this, _1);
+
+    flb1 = new TFileListBox(this, Owner->Disc());
+    flb1->setObjectName(QStringLiteral("flb1"));
+    flb1->setGeometry(280, 32, 145, 97);
+    flb1->SetItemHeight(13);
+    flb1->SetMask("*.bmp");
+    flb1->hide();
+
+    flb2 = new TFileListBox(this, Owner->Disc());
+    flb2->setObjectName(QStringLiteral("flb2"));
+    flb2->setGeometry(24, 160, 129, 169);
+    flb2->SetColor(clTeal);
+    flb2->SetItemHeight(13);
+    flb2->SetMask("*.mpg");
+    flb2->hide();
+
+    Timer1 = new TTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->SetInterval(100);
+    Timer1->SetEnabled(true);
+    Timer1->OnTimer = std::bind(&TForm1::Timer1Timer, this, _1);
+}
