@@ -77,14 +77,19 @@ TEST_F(LayoutTest, ShowsFourGreyWordsAndNoLists) {
     const struct {
         TLabel* label;
         QPoint place;
+        QSize size;
         QString caption;
-    } words[] = {{form.Label4, {394, 177}, "CD"},
-                 {form.Label3, {389, 217}, "VIEW"},
-                 {form.Label1, {389, 262}, "PLAY"},
-                 {form.Label2, {391, 302}, "EXIT"}};
+    } words[] = {{form.Label4, {394, 177}, {18, 16}, "CD"},
+                 {form.Label3, {389, 217}, {34, 16}, "VIEW"},
+                 {form.Label1, {389, 262}, {34, 16}, "PLAY"},
+                 {form.Label2, {391, 302}, {29, 16}, "EXIT"}};
     for (const auto& w : words) {
         EXPECT_EQ(w.label->Caption(), w.caption);
         EXPECT_EQ(w.label->mapTo(&form, QPoint(0, 0)), w.place) << w.caption.toStdString();
+        // Sized to the caption: Liberation Sans rounds a pixel differently from the face the
+        // layout was drawn with.
+        EXPECT_NEAR(w.label->width(), w.size.width(), 1) << w.caption.toStdString();
+        EXPECT_NEAR(w.label->height(), w.size.height(), 1) << w.caption.toStdString();
         const QRect glyphs(w.place, w.label->size());
         EXPECT_GT(countColour(grabbed, glyphs, qRgb(128, 128, 128)), 20) << w.caption.toStdString();
         EXPECT_EQ(countColour(grabbed, glyphs, qRgb(0, 255, 0)), 0);

@@ -1,0 +1,89 @@
+// Draws the window's artwork and writes it as the palette BMPs the disc ships, plus the desktop
+// icon. Run it after changing a drawing and commit what it writes to assets/.
+
+#include "background.h"
+#include "bmpwriter.h"
+#include "credits.h"
+#include "icon.h"
+#include "quantize.h"
+#include "verifybmp.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTextStream>
+
+#include <exception>
+
+namespace {
+
+QTextStream& err() {
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+bool emitBmp(const QDir& dir, const QString& name, const QImage& picture, int bitsPerPixel,
+             double dither) {
+    const QString path = dir.filePath(name);
+    const IndexedImage indexed = quantize(picture, 1 << bitsPerPixel, dither);
+    QString error = writeBmp(path, indexed, bitsPerPixel);
+    QString summary;
+    if (error.isEmpty())
+        summary = verifyBmp(path, indexed, bitsPerPixel, &error);
+    if (!error.isEmpty()) {
+        err() << name << ": " << error << Qt::endl;
+        return false;
+    }
+    QTextStream(stdout) << name << ": " << summary << Qt::endl;
+    return true;
+}
+
+QImage onBlack(const QImage& image) {
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::black);
+    QPainter(&flat).drawImage(0, 0, image);
+    return flat;
+}
+
+bool emitPng(const QDir& dir, const QString& name, const QImage& picture) {
+    const QString path = dir.filePath(name);
+    const QImage reread(picture.save(path, "PNG") ? QImage(path) : QImage());
+    if (reread.size() != picture.size() || !reread.hasAlphaChannel()) {
+        err() << name << ": not written correctly" << Qt::endl;
+        return false;
+    }
+    QTextStream(stdout) << name << ": " << picture.width() << "x" << picture.height()
+                        << " PNG with alpha" << Qt::endl;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Glyph rendering depends on the platform plugin; pin it so every run gives the same bytes.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        err() << "usage: discfront-artwork OUTDIR" << Qt::endl;
+        return 2;
+    }
+    const QDir dir(args.at(1));
+    if (!QDir().mkpath(dir.path())) {
+        err() << "cannot create " << dir.path() << Qt::endl;
+        return 1;
+    }
+
+    try {
+        // Light dithering hides banding in the glows; the icon stays flat to keep its edges crisp.
+        const bool ok = emitBmp(dir, "background.bmp", paintBackground(), 8, 0.6) &&
+                        emitBmp(dir, "credits.bmp", paintCredits(), 8, 0.35) &&
+                        emitBmp(dir, "icon.bmp", onBlack(paintIcon(32)), 4, 0.0) &&
+                        emitPng(dir, "discfront.png", paintIcon(48));
+        return ok ? 0 : 1;
+    } catch (const std::exception& e) {
+        err() << e.what() << Qt::endl;
+        return 1;
+    }
+}
