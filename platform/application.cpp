@@ -30,7 +30,9 @@ int TApplication::Run() {
     return QApplication::exec();
 }
 
-void TApplication::Terminate() { QCoreApplication::quit(); }
+void TApplication::Terminate() {
+    QCoreApplication::quit();
+}
 
 void TApplication::ShowException(const QString& message) {
     if (errorBox_) {

@@ -20,9 +20,8 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent, core::Disc& disc)
     : QListWidget(parent), disc_(disc), rows_(new ListRowDelegate(this, 16)),
       folder_(disc.currentDirectory()) {
     setUpListWidget(this, rows_);
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* row) {
-        dispatchEvent(this, [this, row] { open(row); });
-    });
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* row) { dispatchEvent(this, [this, row] { open(row); }); });
     if (!disc_.contains(folder_))
         folder_ = disc_.root();
     // Rows are read now: the list shows its folder from the start, like the disc root itself.

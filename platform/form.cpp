@@ -15,7 +15,9 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
     setWindowFlag(Qt::WindowSystemMenuHint, !none);
 }
 
-void TForm::SetClientSize(int width, int height) { setFixedSize(width, height); }
+void TForm::SetClientSize(int width, int height) {
+    setFixedSize(width, height);
+}
 
 void TForm::DoCreate() {
     if (OnCreate)
@@ -27,7 +29,8 @@ void TForm::setVisible(bool visible) {
     if (visible && !placed_ && position_ == TPosition::poScreenCenter) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
-            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+            move(area.x() + (area.width() - width()) / 2,
+                 area.y() + (area.height() - height()) / 2);
         }
         placed_ = true;
     }

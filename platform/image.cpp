@@ -34,7 +34,9 @@ void TImage::SetShowHint(bool show) {
     updateToolTip();
 }
 
-void TImage::updateToolTip() { setToolTip(showHint_ ? hint_ : QString()); }
+void TImage::updateToolTip() {
+    setToolTip(showHint_ ? hint_ : QString());
+}
 
 void TImage::paintEvent(QPaintEvent*) {
     if (picture_.isNull())
@@ -49,7 +51,8 @@ void TImage::paintEvent(QPaintEvent*) {
 void TImage::mouseMoveEvent(QMouseEvent* event) {
     if (OnMouseMove) {
         const QPoint p = event->position().toPoint();
-        dispatchEvent(this, [&] { OnMouseMove(this, shiftOf(*event, event->buttons()), p.x(), p.y()); });
+        dispatchEvent(this,
+                      [&] { OnMouseMove(this, shiftOf(*event, event->buttons()), p.x(), p.y()); });
     }
 }
 
@@ -77,4 +80,6 @@ void TImage::mousePressEvent(QMouseEvent* event) {
 }
 
 // The second press of a double click is a press like any other.
-void TImage::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}

@@ -43,7 +43,8 @@ void TLabel::paintEvent(QPaintEvent*) {
 void TLabel::mouseMoveEvent(QMouseEvent* event) {
     if (OnMouseMove) {
         const QPoint p = event->position().toPoint();
-        dispatchEvent(this, [&] { OnMouseMove(this, shiftOf(*event, event->buttons()), p.x(), p.y()); });
+        dispatchEvent(this,
+                      [&] { OnMouseMove(this, shiftOf(*event, event->buttons()), p.x(), p.y()); });
     }
 }
 
@@ -53,7 +54,9 @@ void TLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 // The second press of a double click raises no click, so a double click runs a command once.
-void TLabel::mouseDoubleClickEvent(QMouseEvent*) { pressed_ = false; }
+void TLabel::mouseDoubleClickEvent(QMouseEvent*) {
+    pressed_ = false;
+}
 
 void TLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !pressed_)

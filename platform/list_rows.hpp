@@ -11,8 +11,8 @@ QString displayName(std::string_view raw);
 // Rows of one fixed height; a folder row is indented by its depth and carries a folder mark.
 class ListRowDelegate : public QStyledItemDelegate {
 public:
-    static constexpr int DepthRole = Qt::UserRole + 1;  // int, folders only
-    static constexpr int OpenRole = Qt::UserRole + 2;   // bool: on the open path
+    static constexpr int DepthRole = Qt::UserRole + 1; // int, folders only
+    static constexpr int OpenRole = Qt::UserRole + 2;  // bool: on the open path
 
     ListRowDelegate(QObject* parent, int rowHeight);
     void setRowHeight(int height) { rowHeight_ = height; }

@@ -63,7 +63,9 @@ private:
 
 TPanel::TPanel(QWidget* parent) : QWidget(parent), client_(new Client(this)) {}
 
-QWidget* TPanel::client() const { return client_; }
+QWidget* TPanel::client() const {
+    return client_;
+}
 
 void TPanel::SetBevelOuter(TBevelCut cut) {
     client_->outer = cut;

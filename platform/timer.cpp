@@ -9,7 +9,9 @@ TTimer::TTimer(QObject* owner) : QObject(owner) {
     });
 }
 
-void TTimer::SetInterval(int milliseconds) { timer_.setInterval(milliseconds); }
+void TTimer::SetInterval(int milliseconds) {
+    timer_.setInterval(milliseconds);
+}
 
 void TTimer::SetEnabled(bool enabled) {
     if (enabled)

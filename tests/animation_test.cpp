@@ -9,8 +9,8 @@ using core::PressButton;
 TEST(AnimationTest, PressLadder) {
     const struct {
         int before, left, right;
-    } ladder[] = {{0, 0, 1},   {1, 0, 2},   {2, 1, 3},    {3, 2, 4},   {4, 3, 10},
-                  {5, 4, 10},  {10, 5, 15}, {15, 10, 20}, {20, 15, 20}};
+    } ladder[] = {{0, 0, 1},  {1, 0, 2},   {2, 1, 3},    {3, 2, 4},   {4, 3, 10},
+                  {5, 4, 10}, {10, 5, 15}, {15, 10, 20}, {20, 15, 20}};
     for (const auto& row : ladder) {
         const struct {
             PressButton button;

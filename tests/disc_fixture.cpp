@@ -7,7 +7,8 @@
 #include <vector>
 
 DiscFixture::DiscFixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "discfront-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "discfront-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary folder");
     root_ = pattern;

@@ -12,13 +12,20 @@ TEST(MaskTest, MatchesWithoutRegardToCase) {
         bool match;
     };
     const Case cases[] = {
-        {"clip.mpg", "*.mpg", true},        {"CLIP.MPG", "*.mpg", true},
-        {"clip.Mpg", "*.MPG", true},        {"clip.mpeg", "*.mpg", false},
-        {"clip.mpg.txt", "*.mpg", false},   {"mpg", "*.mpg", false},
-        {".mpg", "*.mpg", true},            {"a.b.mpg", "*.mpg", true},
-        {"frame001.bmp", "*.bmp", true},    {"frame001.bmp", "frame???.BMP", true},
-        {"frame01.bmp", "frame???.bmp", false}, {"x", "*", true},
-        {"", "*", true},                    {"\xff\xfe.mpg", "*.mpg", true},
+        {"clip.mpg", "*.mpg", true},
+        {"CLIP.MPG", "*.mpg", true},
+        {"clip.Mpg", "*.MPG", true},
+        {"clip.mpeg", "*.mpg", false},
+        {"clip.mpg.txt", "*.mpg", false},
+        {"mpg", "*.mpg", false},
+        {".mpg", "*.mpg", true},
+        {"a.b.mpg", "*.mpg", true},
+        {"frame001.bmp", "*.bmp", true},
+        {"frame001.bmp", "frame???.BMP", true},
+        {"frame01.bmp", "frame???.bmp", false},
+        {"x", "*", true},
+        {"", "*", true},
+        {"\xff\xfe.mpg", "*.mpg", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(core::matchesMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;

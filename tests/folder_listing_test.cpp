@@ -20,8 +20,9 @@ TEST(FolderListingTest, ListsMatchingPlainFilesByNameWithoutRegardToCase) {
     std::filesystem::create_symlink("b.mpg", disc.path("v/link.mpg"));
     std::filesystem::create_symlink("gone", disc.path("v/dangling.mpg"));
 
-    EXPECT_EQ(core::listFiles(disc.path("v"), "*.mpg"),
-              (Names{"A.MPG", "b.mpg", "bad\xff.mpg", "c.Mpg", "link.mpg", "with blank; $(x).mpg"}));
+    EXPECT_EQ(
+        core::listFiles(disc.path("v"), "*.mpg"),
+        (Names{"A.MPG", "b.mpg", "bad\xff.mpg", "c.Mpg", "link.mpg", "with blank; $(x).mpg"}));
     EXPECT_EQ(core::listFiles(disc.path("v"), "*.MPG"), core::listFiles(disc.path("v"), "*.mpg"));
     EXPECT_EQ(core::listFiles(disc.path("v"), "*.txt"), (Names{"notes.txt"}));
 }

@@ -8,7 +8,9 @@
 
 namespace {
 
-QImage asArgb(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32_Premultiplied); }
+QImage asArgb(const QImage& image) {
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 
 // Whether `part` of the grabbed window shows `picture` from its top-left.
 bool shows(const QImage& window, const QRect& part, const QImage& picture) {
@@ -45,8 +47,8 @@ TEST_F(LayoutTest, IsAFixedFramelessCentredWindow) {
     EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(form.frameGeometry(), form.geometry());
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(form.pos(), QPoint(area.x() + (area.width() - 461) / 2,
-                                 area.y() + (area.height() - 351) / 2));
+    EXPECT_EQ(form.pos(),
+              QPoint(area.x() + (area.width() - 461) / 2, area.y() + (area.height() - 351) / 2));
 }
 
 TEST_F(LayoutTest, ShowsTheArtworkAtItsPlaces) {
@@ -57,7 +59,8 @@ TEST_F(LayoutTest, ShowsTheArtworkAtItsPlaces) {
     ASSERT_EQ(credits.size(), QSize(129, 187));
 
     // The title area of the background, uncovered, at 7,7 of the window.
-    EXPECT_TRUE(shows(grabbed.copy(7, 7, 447, 337), QRect(160, 10, 287, 150), background.copy(160, 10, 287, 150)));
+    EXPECT_TRUE(shows(grabbed.copy(7, 7, 447, 337), QRect(160, 10, 287, 150),
+                      background.copy(160, 10, 287, 150)));
     // The credits card at 24,136, its last three rows cut off.
     EXPECT_TRUE(shows(grabbed, QRect(24, 136, 129, 184), credits));
     // The logo square at 10,10: black, with no frame loaded yet.

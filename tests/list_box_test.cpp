@@ -50,9 +50,9 @@ TEST(FileListBoxTest, AFailedChangeKeepsTheFolderEntriesAndSelection) {
     TFileListBox& list = *window.form().flb2;
     list.SetItemIndex(1);
 
-    for (const std::string& target : {disc.path("gone").string(),
-                                      disc.path("not-a-folder.mpg").string(),
-                                      std::string("\\missing")}) {
+    for (const std::string& target :
+         {disc.path("gone").string(), disc.path("not-a-folder.mpg").string(),
+          std::string("\\missing")}) {
         try {
             list.SetDirectory(target);
             ADD_FAILURE() << "no failure for " << target;

@@ -80,7 +80,8 @@ TEST_F(LogoTest, BadFramesAreReportedOnceAndTheCycleGoesOn) {
     EXPECT_EQ(logoPixel(form(), 50, 50), Red);
     ASSERT_EQ(window->errors().size(), 1);
     EXPECT_TRUE(window->errors()[0].startsWith(
-        QStringLiteral("Cannot read picture \"%1\"").arg(QString::fromStdString(disc.path("a/f1.bmp").string()))))
+        QStringLiteral("Cannot read picture \"%1\"")
+            .arg(QString::fromStdString(disc.path("a/f1.bmp").string()))))
         << window->errors()[0].toStdString();
     tick(form());
     EXPECT_EQ(logoPixel(form(), 50, 50), Blue);
@@ -135,10 +136,11 @@ TEST_F(LogoTest, TheHintShowsOnTheLogoOnly) {
     const QString hint = QStringLiteral("Left-->Slow down; Right-->Speed up ...");
     // The logo last: a tip once shown takes a while to go.
     for (QWidget* w : std::initializer_list<QWidget*>{form().Image2, form().Image3, form().Label1,
-                                                       form().Panel1, form().Image1}) {
+                                                      form().Panel1, form().Image1}) {
         QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
         QCoreApplication::sendEvent(w, &help);
         const bool onLogo = w == form().Image1;
-        EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == hint, onLogo) << w->objectName().toStdString();
+        EXPECT_EQ(QToolTip::isVisible() && QToolTip::text() == hint, onLogo)
+            << w->objectName().toStdString();
     }
 }

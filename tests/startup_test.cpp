@@ -15,7 +15,9 @@ struct StartCase {
     bool animating;
 };
 
-void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StartupTest : public ::testing::TestWithParam<StartCase> {};
 
@@ -59,10 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StartCase{"NoFrames", {"root.mpg", "mpeg/li/clip.mpg"}, "a", {"root.mpg"}, false},
         StartCase{"NoVideos", {"root.mpg", "a/f.bmp"}, "mpeg/li", {"root.mpg"}, false},
-        StartCase{"Both", {"root.mpg", "a/f.bmp", "mpeg/li/one.mpg", "mpeg/li/Two.MPG"},
-                  nullptr, {"one.mpg", "Two.MPG"}, true},
-        StartCase{"BothUpperCase", {"A/F.BMP", "MPEG/LI/ONE.MPG", "MPEG/LI/notes.txt"},
-                  nullptr, {"ONE.MPG"}, true}),
+        StartCase{"Both",
+                  {"root.mpg", "a/f.bmp", "mpeg/li/one.mpg", "mpeg/li/Two.MPG"},
+                  nullptr,
+                  {"one.mpg", "Two.MPG"},
+                  true},
+        StartCase{"BothUpperCase",
+                  {"A/F.BMP", "MPEG/LI/ONE.MPG", "MPEG/LI/notes.txt"},
+                  nullptr,
+                  {"ONE.MPG"},
+                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StartupTest, ListsFramesInTextOrderAndMovesTheCurrentDirectory) {
@@ -82,9 +90,7 @@ TEST(StartupTest, ExitEndsTheEventLoop) {
     disc.file("a/f.bmp");
     disc.file("mpeg/li/x.mpg");
     Window window(disc.root());
-    QTimer::singleShot(0, [&] {
-        QTest::mouseClick(window.form().Label2, Qt::LeftButton);
-    });
+    QTimer::singleShot(0, [&] { QTest::mouseClick(window.form().Label2, Qt::LeftButton); });
     // A guard, so a broken EXIT fails the test instead of hanging it.
     bool timedOut = false;
     QTimer::singleShot(5000, [&] {

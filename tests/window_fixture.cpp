@@ -8,7 +8,9 @@ Window::Window(const std::filesystem::path& discRoot) : app_(discRoot) {
     app_.CreateForm(Form1);
 }
 
-Window::~Window() { Form1 = nullptr; }
+Window::~Window() {
+    Form1 = nullptr;
+}
 
 void Window::show() {
     Form1->show();

@@ -67,11 +67,17 @@ void TForm1::Image2MouseMove(TObject*, TShiftState, int, int) {
     Label4->SetFontColor(clGray);
 }
 
-void TForm1::Label2MouseMove(TObject*, TShiftState, int, int) { Label2->SetFontColor(clLime); }
+void TForm1::Label2MouseMove(TObject*, TShiftState, int, int) {
+    Label2->SetFontColor(clLime);
+}
 
-void TForm1::Label2Click(TObject*) { Close(); }
+void TForm1::Label2Click(TObject*) {
+    Close();
+}
 
-void TForm1::Label1MouseMove(TObject*, TShiftState, int, int) { Label1->SetFontColor(clLime); }
+void TForm1::Label1MouseMove(TObject*, TShiftState, int, int) {
+    Label1->SetFontColor(clLime);
+}
 
 void TForm1::Image3MouseMove(TObject*, TShiftState, int, int) {}
 
@@ -79,11 +85,15 @@ void TForm1::Label1Click(TObject*) {}
 
 void TForm1::DLBChange(TObject*) {}
 
-void TForm1::Label3MouseMove(TObject*, TShiftState, int, int) { Label3->SetFontColor(clLime); }
+void TForm1::Label3MouseMove(TObject*, TShiftState, int, int) {
+    Label3->SetFontColor(clLime);
+}
 
 void TForm1::Label3Click(TObject*) {}
 
-void TForm1::Label4MouseMove(TObject*, TShiftState, int, int) { Label4->SetFontColor(clLime); }
+void TForm1::Label4MouseMove(TObject*, TShiftState, int, int) {
+    Label4->SetFontColor(clLime);
+}
 
 void TForm1::Label4Click(TObject*) {}
 
