@@ -28,20 +28,23 @@ int countColour(const QImage& image, const QRect& part, QRgb colour) {
 class LayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        disc.file("a/f.bmp");
+        disc.folder("a");
         disc.file("mpeg/li/x.mpg");
-        window.show();
-        grabbed = window.form().grab().toImage();
+        window = std::make_unique<Window>(disc.root());
+        window->form().Timer1->SetEnabled(false); // the logo square stays black
+        window->show();
+        ASSERT_TRUE(window->errors().isEmpty());
+        grabbed = window->form().grab().toImage();
     }
     DiscFixture disc;
-    Window window{disc.root()};
+    std::unique_ptr<Window> window;
     QImage grabbed;
 };
 
 } // namespace
 
 TEST_F(LayoutTest, IsAFixedFramelessCentredWindow) {
-    TForm1& form = window.form();
+    TForm1& form = window->form();
     EXPECT_EQ(form.size(), QSize(461, 351));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
@@ -67,11 +70,11 @@ TEST_F(LayoutTest, ShowsTheArtworkAtItsPlaces) {
     EXPECT_EQ(countColour(grabbed, QRect(10, 10, 105, 105), qRgb(0, 0, 0)), 105 * 105);
     EXPECT_NE(countColour(grabbed, QRect(9, 9, 107, 1), qRgb(0, 0, 0)), 107);
     // The lowest row inside the bevels is the panel colour: the picture is one row short.
-    EXPECT_EQ(grabbed.pixelColor(100, 343), window.form().palette().color(QPalette::Button));
+    EXPECT_EQ(grabbed.pixelColor(100, 343), window->form().palette().color(QPalette::Button));
 }
 
 TEST_F(LayoutTest, ShowsFourGreyWordsAndNoLists) {
-    TForm1& form = window.form();
+    TForm1& form = window->form();
     EXPECT_FALSE(form.flb1->isVisible());
     EXPECT_FALSE(form.flb2->isVisible());
     EXPECT_FALSE(form.DLB->isVisible());

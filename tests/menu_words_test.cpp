@@ -32,16 +32,18 @@ protected:
     void SetUp() override {
         disc.folder("a");
         disc.folder("mpeg/li");
-        window.show();
+        window = std::make_unique<Window>(disc.root());
+        window->show();
+        ASSERT_TRUE(window->errors().isEmpty());
     }
-    TForm1& form() { return window.form(); }
+    TForm1& form() { return window->form(); }
     std::vector<Lit> colours() {
         return {colourOf(form(), form().Label4), colourOf(form(), form().Label3),
                 colourOf(form(), form().Label1), colourOf(form(), form().Label2)};
     }
 
     DiscFixture disc;
-    Window window{disc.root()};
+    std::unique_ptr<Window> window;
 };
 
 const auto G = Lit::Grey;

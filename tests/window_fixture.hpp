@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <filesystem>
+#include <ostream>
 
 // The program's window on a given disc root, with the error box replaced by a recorder.
 class Window {
@@ -25,3 +26,11 @@ private:
 
 // The entries of a file list box, in order.
 QStringList entries(TFileListBox& list);
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* os) {
+    *os << '{' << texts.join(", ").toStdString() << '}';
+}

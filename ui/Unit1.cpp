@@ -2,6 +2,9 @@
 
 #include "core/animation.hpp"
 #include "core/io_error.hpp"
+#include "core/launch_command.hpp"
+#include "core/panel_state.hpp"
+#include "platform/process_launch.hpp"
 
 #include <string>
 
@@ -10,6 +13,9 @@ TForm1* Form1 = nullptr;
 int FrameStep = 0;
 int FrameIndex = 0;
 bool AnimationOn = false;
+
+int PlayIndex = 0;
+std::string CommandBuffer;
 
 // A frame that cannot be shown is reported once a run: the cycle goes on with the frames that
 // load, and a box every 100 ms would make the window unusable.
@@ -35,6 +41,48 @@ core::PressButton pressButton(TMouseButton button) {
         return core::PressButton::Right;
     default:
         return core::PressButton::Middle;
+    }
+}
+
+void openBrowser(TForm1& form) {
+    form.Panel3->setVisible(false);
+    form.flb2->setVisible(true);
+    form.DLB->setVisible(true);
+    form.Label3->SetCaption(QString::fromUtf8(core::BrowserCaption));
+}
+
+void closeBrowser(TForm1& form) {
+    form.Panel3->setVisible(true);
+    form.flb2->setVisible(false);
+    form.DLB->setVisible(false);
+    form.Label3->SetCaption(QString::fromUtf8(core::CardCaption));
+}
+
+// Starts `command`, keeping it in CommandBuffer for messages.
+void start(const core::LaunchCommand& command) {
+    CommandBuffer = command.text();
+    startDetached(command);
+}
+
+// The disc's player with the video; when it is missing or cannot run on this system, the
+// desktop's default application for the video instead.
+void playVideo(core::Disc& disc, const std::filesystem::path& folder, const std::string& file) {
+    const core::LaunchCommand player = core::playerCommand(disc, folder, file);
+    std::string playerFailure;
+    if (auto why = core::whyCannotRun(player.program)) {
+        playerFailure = core::IoError("Cannot start", player.program, *why).what();
+    } else {
+        try {
+            start(player);
+            return;
+        } catch (const core::IoError& e) {
+            playerFailure = e.what();
+        }
+    }
+    try {
+        start(core::openCommand(folder / file, disc.currentDirectory()));
+    } catch (const core::IoError& e) {
+        throw std::runtime_error(playerFailure + "\n" + e.what());
     }
 }
 
@@ -79,23 +127,53 @@ void TForm1::Label1MouseMove(TObject*, TShiftState, int, int) {
     Label1->SetFontColor(clLime);
 }
 
-void TForm1::Image3MouseMove(TObject*, TShiftState, int, int) {}
+void TForm1::Image3MouseMove(TObject*, TShiftState, int, int) {
+    openBrowser(*this);
+}
 
-void TForm1::Label1Click(TObject*) {}
+// Plays the selected video from the folder its name was read from, then shows the card again;
+// a player that cannot be started is reported after the card is back.
+void TForm1::Label1Click(TObject*) {
+    const int n = flb2->Count();
+    if (n == 0)
+        return;
+    for (PlayIndex = 0; PlayIndex < n; ++PlayIndex) {
+        if (!flb2->Selected(PlayIndex))
+            continue;
+        std::exception_ptr failure;
+        try {
+            playVideo(Owner()->Disc(), flb2->Directory(), flb2->Item(PlayIndex));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        closeBrowser(*this);
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
 
-void TForm1::DLBChange(TObject*) {}
+void TForm1::DLBChange(TObject*) {
+    flb2->SetDirectory(DLB->Directory().native());
+}
 
 void TForm1::Label3MouseMove(TObject*, TShiftState, int, int) {
     Label3->SetFontColor(clLime);
 }
 
-void TForm1::Label3Click(TObject*) {}
+void TForm1::Label3Click(TObject*) {
+    if (core::panelStateFor(Label3->Caption().toStdString()) == core::PanelState::Card)
+        openBrowser(*this);
+    else
+        closeBrowser(*this);
+}
 
 void TForm1::Label4MouseMove(TObject*, TShiftState, int, int) {
     Label4->SetFontColor(clLime);
 }
 
-void TForm1::Label4Click(TObject*) {}
+void TForm1::Label4Click(TObject*) {
+    start(core::openCommand(Owner()->Disc().root(), Owner()->Disc().currentDirectory()));
+}
 
 void TForm1::Image1MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
     core::press(FrameStep, FrameIndex, pressButton(Button));

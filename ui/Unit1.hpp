@@ -10,6 +10,8 @@
 #include "platform/panel.hpp"
 #include "platform/timer.hpp"
 
+#include <string>
+
 // The program's one window: the artwork, the logo square, the four menu words and the panel
 // that shows the credits card or the video browser.
 class TForm1 : public TForm {
@@ -54,3 +56,7 @@ extern TForm1* Form1;
 extern int FrameStep;
 extern int FrameIndex;
 extern bool AnimationOn;
+
+// The entry of the video list that PLAY is looking at, and the last command started.
+extern int PlayIndex;
+extern std::string CommandBuffer;

@@ -1,0 +1,15 @@
+// The program's start-up exactly as app/main.cpp does it, ending after the first paint.
+#include "first_paint.hpp"
+#include "ui/Unit1.hpp"
+
+#include <QApplication>
+#include <filesystem>
+
+int main(int argc, char* argv[]) {
+    QApplication qt(argc, argv);
+    TApplication Application(std::filesystem::current_path());
+    Application.Initialize();
+    Application.CreateForm(Form1);
+    quitAfterFirstPaint(*Form1);
+    return Application.Run();
+}

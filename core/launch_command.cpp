@@ -1,0 +1,82 @@
+#include "core/launch_command.hpp"
+
+#include "core/disc.hpp"
+#include "core/io_error.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace core {
+
+namespace {
+
+std::string quoted(const std::string& word) {
+    if (!word.empty() && word.find_first_of(" \t\n'\"\\$`;&|<>()*?[]#~!{}") == std::string::npos)
+        return word;
+    std::string out = "'";
+    for (char c : word)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+} // namespace
+
+std::string LaunchCommand::text() const {
+    std::string line = quoted(program.native());
+    for (const std::string& argument : arguments)
+        line += " " + quoted(argument);
+    return line;
+}
+
+LaunchCommand playerCommand(const Disc& disc, const std::filesystem::path& folder,
+                            const std::string& file) {
+    return {
+        disc.resolve("\\MPEG\\DMPEG"), {"-l0", (folder / file).native()}, disc.currentDirectory()};
+}
+
+LaunchCommand openCommand(const std::filesystem::path& target,
+                          const std::filesystem::path& workingDirectory) {
+    return {"xdg-open", {target.native()}, workingDirectory};
+}
+
+std::optional<std::string> whyCannotRun(const std::filesystem::path& program) {
+    struct stat st {};
+    if (::stat(program.c_str(), &st) != 0)
+        return errnoText(errno);
+    if (!S_ISREG(st.st_mode))
+        return "it is not a program file";
+    if (::access(program.c_str(), X_OK) != 0)
+        return errnoText(errno);
+    const int fd = ::open(program.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errnoText(errno);
+    char magic[4] = {};
+    const ssize_t got = ::read(fd, magic, sizeof magic);
+    ::close(fd);
+    const std::string_view head(magic, got > 0 ? static_cast<std::size_t>(got) : 0);
+    if (head.starts_with("\x7f"
+                         "ELF") ||
+        head.starts_with("#!"))
+        return std::nullopt;
+    return "it is not a program for this system";
+}
+
+std::optional<std::filesystem::path> findProgram(const std::string& name,
+                                                 const std::string& searchPath) {
+    std::size_t start = 0;
+    while (start <= searchPath.size()) {
+        const std::size_t end = std::min(searchPath.find(':', start), searchPath.size());
+        const std::string folder = searchPath.substr(start, end - start);
+        start = end + 1;
+        if (folder.empty())
+            continue; // an empty entry would mean the current directory: not searched
+        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
+        if (!whyCannotRun(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+} // namespace core

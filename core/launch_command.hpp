@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace core {
+
+class Disc;
+
+// A program to start with an argument vector: never through a shell, so a file's name reaches
+// the program as one argument whatever its characters, and can never change the command.
+struct LaunchCommand {
+    std::filesystem::path program; // a path, or a bare name looked up on PATH
+    std::vector<std::string> arguments;
+    std::filesystem::path workingDirectory;
+
+    // The command as a line, with arguments quoted where a shell would split them: for messages.
+    std::string text() const;
+};
+
+// The disc's player, "\MPEG\DMPEG", with "-l0" and the video's full path, started in the
+// program's current directory.
+LaunchCommand playerCommand(const Disc& disc, const std::filesystem::path& folder,
+                            const std::string& file);
+
+// The desktop's default application for `target` (a video, or a folder for the file manager).
+LaunchCommand openCommand(const std::filesystem::path& target,
+                          const std::filesystem::path& workingDirectory);
+
+// Why `program` cannot be started on this system, or nothing if it can: missing, not a plain
+// file, not executable, or not a program for this system (a native executable or a script).
+std::optional<std::string> whyCannotRun(const std::filesystem::path& program);
+
+// `name` looked up in the folders of `searchPath` (as PATH holds them), or nothing.
+std::optional<std::filesystem::path> findProgram(const std::string& name,
+                                                 const std::string& searchPath);
+
+} // namespace core

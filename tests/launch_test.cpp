@@ -1,0 +1,258 @@
+#include "disc_fixture.hpp"
+#include "recording_program.hpp"
+#include "window_fixture.hpp"
+
+#include <QTest>
+#include <csignal>
+#include <dirent.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Puts `folder` first on PATH (or makes it the whole PATH) for one test.
+class PathScope {
+public:
+    PathScope(const fs::path& folder, bool only) : old_(qgetenv("PATH")) {
+        qputenv("PATH", only ? QByteArray::fromStdString(folder.native())
+                             : QByteArray::fromStdString(folder.native()) + ":" + old_);
+    }
+    ~PathScope() { qputenv("PATH", old_); }
+
+private:
+    QByteArray old_;
+};
+
+// Selects the entry whose raw name is `name` in the video list.
+void select(TFileListBox& list, const std::string& name) {
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.Item(i) == name) {
+            list.SetItemIndex(i);
+            return;
+        }
+    ADD_FAILURE() << "no entry " << name;
+}
+
+void click(TLabel* word) {
+    QTest::mouseClick(word, Qt::LeftButton);
+}
+
+bool browserOpen(TForm1& form) {
+    return form.DLB->isVisible() && form.flb2->isVisible() && !form.Panel3->isVisible() &&
+           form.Label3->Caption() == "HIDE";
+}
+
+// Children of this process that ended and were never reaped.
+int zombieChildren() {
+    int zombies = 0;
+    DIR* proc = opendir("/proc");
+    while (const dirent* entry = readdir(proc)) {
+        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        const auto close = line.rfind(')');
+        char state = 0;
+        int ppid = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 &&
+            ppid == getpid() && state == 'Z')
+            ++zombies;
+    }
+    closedir(proc);
+    return zombies;
+}
+
+class LaunchTest : public ::testing::Test {
+protected:
+    void start() {
+        window = std::make_unique<Window>(disc.root());
+        window->form().Timer1->SetEnabled(false);
+        window->show();
+    }
+    TForm1& form() { return window->form(); }
+
+    DiscFixture disc;
+    DiscFixture outside; // records and stand-ins, off the disc
+    std::unique_ptr<Window> window;
+};
+
+} // namespace
+
+TEST_F(LaunchTest, EveryNameReachesThePlayerAsOneIntactArgument) {
+    disc.folder("a");
+    RecordingProgram player(disc.path("MPEG/DMPEG"), outside.path("runs"));
+    const std::string longFolder = "mpeg/li/" + std::string(200, 'L');
+    const struct {
+        std::string folder, name;
+    } cases[] = {
+        {"mpeg/li", "plain.mpg"},
+        {"mpeg/li", "with  blanks .mpg"},
+        {"mpeg/li", "it's \"quoted\"; ls.mpg"},
+        {"mpeg/li", "$(touch pwned).mpg"},
+        {"mpeg/li", "`touch pwned` *.mpg"},
+        {"mpeg/li", "two\nlines.mpg"},
+        {"mpeg/li", "not utf-8 \xff\xfe.mpg"},
+        {longFolder, std::string(150, 'n') + ".mpg"},
+    };
+    for (const auto& c : cases)
+        disc.file(c.folder + "/" + c.name, "video");
+    start();
+    form().DLB->SetDirectory(disc.path("mpeg/li")); // the video list follows
+
+    std::size_t expected = 0;
+    for (const auto& c : cases) {
+        if (form().flb2->Directory() != disc.path(c.folder))
+            form().DLB->SetDirectory(disc.path(c.folder));
+        select(*form().flb2, c.name);
+        click(form().Label1);
+        ASSERT_TRUE(player.waitForRuns(++expected)) << c.name;
+        const auto run = player.runs().back();
+        const fs::path video = disc.path(c.folder) / c.name;
+        EXPECT_EQ(run.arguments, (std::vector<std::string>{"-l0", video.native()})) << c.name;
+        EXPECT_EQ(run.workingDirectory, disc.path(c.folder));
+    }
+    // The long path is started whole, and kept whole for messages.
+    const fs::path longest = disc.path(cases[7].folder) / cases[7].name;
+    EXPECT_GT(longest.native().size(), 300u);
+    EXPECT_EQ(CommandBuffer, disc.path("MPEG/DMPEG").native() + " -l0 " + longest.native());
+    EXPECT_EQ(player.runs().size(), std::size(cases));
+    for (const fs::path& folder : {disc.root(), disc.path("mpeg/li"), outside.path("runs")})
+        EXPECT_FALSE(fs::exists(folder / "pwned"));
+    EXPECT_TRUE(window->errors().isEmpty()) << window->errors().join('\n').toStdString();
+}
+
+TEST_F(LaunchTest, PlayWithoutASelectionDoesNothing) {
+    disc.folder("a");
+    disc.folder("mpeg/li");
+    disc.file("mpeg/other/x.mpg");
+    RecordingProgram player(disc.path("MPEG/DMPEG"), outside.path("runs"));
+    start();
+    click(form().Label3); // open the browser
+    ASSERT_TRUE(browserOpen(form()));
+
+    click(form().Label1); // empty list
+    form().DLB->SetDirectory(disc.path("mpeg/other"));
+    ASSERT_EQ(form().flb2->Count(), 1);
+    click(form().Label1); // nothing selected
+    QTest::qWait(300);
+    EXPECT_TRUE(player.runs().empty());
+    EXPECT_TRUE(browserOpen(form()));
+    EXPECT_TRUE(window->errors().isEmpty());
+}
+
+TEST_F(LaunchTest, PlaysTheFileOfTheVideoListFromTheCardAndOncePerClick) {
+    disc.folder("a");
+    disc.file("mpeg/li/first.mpg");
+    disc.file("mpeg/li/second.mpg");
+    disc.file("second.mpg"); // at the root, where the directory list starts
+    RecordingProgram player(disc.path("MPEG/DMPEG"), outside.path("runs"));
+    start();
+    ASSERT_EQ(form().DLB->Directory(), disc.root());
+
+    // Chosen in the browser, which is then closed: PLAY from the card plays that selection.
+    click(form().Label3);
+    select(*form().flb2, "second.mpg");
+    click(form().Label3);
+    ASSERT_FALSE(browserOpen(form()));
+    click(form().Label1);
+    ASSERT_TRUE(player.waitForRuns(1));
+    EXPECT_EQ(player.runs()[0].arguments[1], disc.path("mpeg/li/second.mpg").native());
+    EXPECT_EQ(player.runs()[0].workingDirectory, disc.path("mpeg/li"));
+
+    click(form().Label1);
+    click(form().Label1);
+    ASSERT_TRUE(player.waitForRuns(3));
+    QTest::qWait(200);
+    EXPECT_EQ(player.runs().size(), 3u);
+    EXPECT_FALSE(browserOpen(form()));
+}
+
+TEST_F(LaunchTest, WithoutAPlayerThatRunsHereTheDesktopOpensTheVideo) {
+    disc.folder("a");
+    disc.file("mpeg/li/clip.mpg");
+    RecordingProgram opener(outside.path("bin/xdg-open"), outside.path("opened"));
+    PathScope path(outside.path("bin"), false);
+    start();
+
+    select(*form().flb2, "clip.mpg");
+    click(form().Label1); // no player on the disc
+    ASSERT_TRUE(opener.waitForRuns(1));
+
+    // A player built for another system.
+    disc.file("mpeg/DMPEG", std::string("MZ\x90\0\3\0\0\0", 8));
+    fs::permissions(disc.path("mpeg/DMPEG"), fs::perms::owner_all);
+    click(form().Label1);
+    ASSERT_TRUE(opener.waitForRuns(2));
+
+    for (const auto& run : opener.runs())
+        EXPECT_EQ(run.arguments, std::vector<std::string>{disc.path("mpeg/li/clip.mpg").native()});
+    EXPECT_TRUE(window->errors().isEmpty()) << window->errors().join('\n').toStdString();
+}
+
+TEST_F(LaunchTest, WhenNothingCanPlayOneErrorBoxSaysWhyAndTheCardIsBack) {
+    disc.folder("a");
+    disc.file("mpeg/li/clip.mpg");
+    PathScope path(outside.path("empty"), true);
+    start();
+    click(form().Label3);
+    select(*form().flb2, "clip.mpg");
+    click(form().Label1);
+
+    ASSERT_EQ(window->errors().size(), 1);
+    EXPECT_EQ(window->errors()[0],
+              QStringLiteral("Cannot start \"%1\": No such file or directory\n"
+                             "Cannot start \"xdg-open\": No such file or directory")
+                  .arg(QString::fromStdString(disc.path("mpeg/DMPEG").native()))); // case folded
+    EXPECT_FALSE(browserOpen(form()));
+    EXPECT_TRUE(form().Panel3->isVisible());
+}
+
+TEST_F(LaunchTest, CdOpensTheDiscRootInTheFileManager) {
+    disc.folder("a");
+    disc.folder("mpeg/li/deeper");
+    RecordingProgram opener(outside.path("bin/xdg-open"), outside.path("opened"));
+    start();
+    form().DLB->SetDirectory(disc.path("mpeg/li/deeper"));
+    {
+        PathScope path(outside.path("bin"), false);
+        click(form().Label4);
+        ASSERT_TRUE(opener.waitForRuns(1));
+        EXPECT_EQ(opener.runs()[0].arguments, std::vector<std::string>{disc.root().native()});
+    }
+    PathScope path(outside.path("empty"), true);
+    click(form().Label4);
+    ASSERT_EQ(window->errors().size(), 1);
+    EXPECT_EQ(window->errors()[0], "Cannot start \"xdg-open\": No such file or directory");
+}
+
+TEST_F(LaunchTest, PlayersLeaveNoZombieAndOutliveTheProgram) {
+    disc.folder("a");
+    disc.file("mpeg/li/clip.mpg");
+    RecordingProgram player(disc.path("MPEG/DMPEG"), outside.path("runs"));
+    start();
+    select(*form().flb2, "clip.mpg");
+    for (int i = 0; i < 50; ++i)
+        click(form().Label1);
+    ASSERT_TRUE(player.waitForRuns(50));
+    EXPECT_EQ(zombieChildren(), 0);
+
+    // A player still running when EXIT is clicked goes on running.
+    RecordingProgram lasting(disc.path("MPEG/DMPEG"), outside.path("lasting"), 30);
+    click(form().Label1);
+    ASSERT_TRUE(lasting.waitForRuns(1));
+    QTimer::singleShot(0, [&] { click(form().Label2); });
+    window->application().Run();
+    const pid_t pid = lasting.runs()[0].pid;
+    EXPECT_EQ(::kill(pid, 0), 0);
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    int ppid = 0;
+    char state = 0;
+    std::sscanf(line.c_str() + line.rfind(')') + 1, " %c %d", &state, &ppid);
+    EXPECT_NE(ppid, getpid());
+    ::kill(pid, SIGTERM);
+}
