@@ -66,7 +66,10 @@ void TDirectoryListBox::fill(const std::vector<std::string>& subfolders) {
     for (const std::string& name : subfolders)
         addRow(folder_ / name, depth + 1, false);
     setCurrentItem(current);
-    scrollToItem(current, QAbstractItemView::PositionAtTop);
+    // The open folder with what lies below it, or, for a folder without subfolders, with its
+    // parent: either way the two visible rows say where the user is.
+    scrollToItem(current, subfolders.empty() ? QAbstractItemView::PositionAtBottom
+                                             : QAbstractItemView::PositionAtTop);
 }
 
 void TDirectoryListBox::open(const QListWidgetItem* row) {

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The program in a real X window under Xvfb, driven with xdotool as a user would: placement,
+# artwork, the animated logo, hover, the browser, PLAY and EXIT.
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+xvfb_pid='' app_pid=''
+cleanup() {
+    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failed=0 passed=0
+check() { # check NAME COMMAND...
+    if "${@:2}"; then passed=$((passed + 1)); else echo "FAILED: $1"; failed=$((failed + 1)); fi
+}
+
+display=:$((100 + $$ % 400))
+Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+# A small disc: a full cycle of red frames, one video, a player that records its arguments.
+disc=$work/disc
+mkdir -p "$disc/a" "$disc/mpeg/li" "$disc/MPEG"
+convert -size 105x105 xc:red "BMP3:$work/red.bmp"
+for i in $(seq -w 0 719); do ln "$work/red.bmp" "$disc/a/f$i.bmp"; done
+: >"$disc/mpeg/li/my clip.mpg"
+cat >"$disc/MPEG/DMPEG" <<SH
+#!/bin/sh
+printf '%s\n' "\$@" > '$work/played.tmp' && mv '$work/played.tmp' '$work/played'
+SH
+chmod +x "$disc/MPEG/DMPEG"
+
+(cd "$disc" && exec "$program") >"$work/app.log" 2>&1 &
+app_pid=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^discfront$' | head -n 1)
+sleep 0.5
+
+pixel() { # pixel X Y: the colour at window position X,Y as r,g,b
+    import -window root -crop "1x1+$((wx + $1))+$((wy + $2))" -depth 8 txt:- |
+        sed -n 's/.*srgb(\([0-9]*,[0-9]*,[0-9]*\)).*/\1/p;s/.*#\([0-9A-F]\{6\}\).*/\1/p' | head -n 1
+}
+count_colour() { # count_colour X Y W H HEX: pixels of that colour in the rectangle
+    import -window root -crop "${3}x${4}+$((wx + $1))+$((wy + $2))" -depth 8 txt:- |
+        grep -ci "#$5" || true
+}
+
+eval "$(xdotool getwindowgeometry --shell "$window")"
+wx=$X wy=$Y
+check "window is 461 x 351" test "$WIDTH x $HEIGHT" = "461 x 351"
+check "window is centred" test "$wx,$wy" = "$(((1024 - 461) / 2)),$(((768 - 351) / 2))"
+check "logo shows a frame" test "$(count_colour 10 10 105 105 FF0000)" -gt 10000
+check "PLAY is grey" test "$(count_colour 389 262 34 16 808080)" -gt 20
+
+xdotool mousemove --window "$window" 405 270
+sleep 0.3
+check "PLAY lights under the mouse" test "$(count_colour 389 262 34 16 00FF00)" -gt 20
+xdotool mousemove --window "$window" 300 200
+sleep 0.3
+check "the background dims it" test "$(count_colour 389 262 34 16 00FF00)" -eq 0
+
+xdotool mousemove --window "$window" 405 225 click 1
+sleep 0.3
+check "VIEW opens the browser" test "$(count_colour 30 200 100 100 008080)" -gt 5000
+xdotool mousemove --window "$window" 60 168 click 1
+sleep 0.2
+xdotool mousemove --window "$window" 405 270 click 1
+for _ in $(seq 50); do [[ -f $work/played ]] && break; sleep 0.1; done
+check "PLAY starts the player" test "$(cat "$work/played" 2>/dev/null)" = "-l0
+$disc/mpeg/li/my clip.mpg"
+check "the card is back" test "$(count_colour 30 200 100 100 008080)" -lt 100
+
+xdotool mousemove --window "$window" 405 308 click 1
+status=0
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app_pid" 2>/dev/null; then status=1; else wait "$app_pid" || status=$?; fi
+app_pid=''
+check "EXIT ends the program" test "$status" -eq 0
+
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]
