@@ -1,6 +1,6 @@
 // The cost of one animation tick of the real window against loading the same frame file into a
-// QImage, in one process over the demo disc's frames; then the tick's parts, to show where its
-// time goes. Run in the disc's root, as the program is.
+// QImage, in one process over the demo disc's frames; then the tick's parts, and a proposed
+// faster tick, to show where the time goes. Run in the disc's root, as the program is.
 #include "stats.hpp"
 
 #include "core/file_bytes.hpp"
@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QWindow>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,16 +31,78 @@ double microseconds(const std::function<void()>& op) {
         .count();
 }
 
-// Runs op(i) for i in [0, count) and gives the median time of one call; pending events are
-// handled between calls, outside the timing, as the event loop would between ticks.
+// Pending events are handled between calls, outside the timing, as the event loop would
+// between ticks.
 double medianOf(int count, const std::function<void(int)>& op) {
     std::vector<double> times;
-    times.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         times.push_back(microseconds([&] { op(i); }));
         QCoreApplication::processEvents();
     }
     return median(std::move(times));
+}
+
+struct Pair {
+    double op, baseline;
+};
+
+// Both on the same frame each time, each going first every other time so neither always finds
+// the file and the decoder warm.
+Pair alternate(int count, const std::function<int()>& nextFrame,
+               const std::function<void(int)>& op, const std::function<void(int)>& baseline) {
+    std::vector<double> ops, baselines;
+    for (int i = 0; i < count; ++i) {
+        const int frame = nextFrame();
+        if (i % 2) {
+            ops.push_back(microseconds([&] { op(frame); }));
+            baselines.push_back(microseconds([&] { baseline(frame); }));
+        } else {
+            baselines.push_back(microseconds([&] { baseline(frame); }));
+            ops.push_back(microseconds([&] { op(frame); }));
+        }
+        QCoreApplication::processEvents();
+    }
+    return {median(std::move(ops)), median(std::move(baselines))};
+}
+
+// The proposed decoder for platform/picture.cpp: an uncompressed 8-bit BMP straight to RGB32
+// through its palette in one pass, so QPixmap::fromImage has nothing left to convert. Anything
+// else gives a null image, for the caller to hand to QImageReader.
+QImage decodeBmp8(const std::string& bytes) {
+    const auto u8 = [&](std::size_t at) { return std::uint32_t(std::uint8_t(bytes[at])); };
+    const auto u16 = [&](std::size_t at) { return u8(at) | u8(at + 1) << 8; };
+    const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
+        return {};
+    const std::size_t offset = u32(10), header = u32(14);
+    const auto width = std::int32_t(u32(18)), height = std::int32_t(u32(22));
+    std::size_t colours = u32(46);
+    if (header < 40 || u16(26) != 1 || u16(28) != 8 || u32(30) != 0 || width <= 0 ||
+        width > 32767 || height == 0 || height < -32767 || height > 32767 || colours > 256)
+        return {};
+    colours = colours ? colours : 256;
+    const std::size_t rows = std::size_t(height < 0 ? -height : height);
+    const std::size_t stride = (std::size_t(width) + 3) & ~std::size_t(3);
+    const std::size_t palette = 14 + header;
+    if (palette + colours * 4 > bytes.size() || offset + stride * rows > bytes.size())
+        return {};
+
+    QRgb table[256];
+    for (std::size_t i = 0; i < 256; ++i)
+        table[i] = i < colours ? qRgb(int(u8(palette + i * 4 + 2)), int(u8(palette + i * 4 + 1)),
+                                      int(u8(palette + i * 4)))
+                               : qRgb(0, 0, 0);
+    QImage image(width, int(rows), QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    for (std::size_t y = 0; y < rows; ++y) {
+        const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.data()) + offset +
+                         stride * (height > 0 ? rows - 1 - y : y);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+        for (std::int32_t x = 0; x < width; ++x)
+            out[x] = table[in[x]];
+    }
+    return image;
 }
 
 void showExposed(QWidget& window) {
@@ -60,8 +123,9 @@ void showExposed(QWidget& window) {
 
 int main(int argc, char* argv[]) {
     QApplication qt(argc, argv);
-    const int ticks = argc > 1 ? std::atoi(argv[1]) : 2000;
-    const QString platform = QGuiApplication::platformName();
+    const int n = argc > 1 ? std::atoi(argv[1]) : 2000;
+    const std::string platform = QGuiApplication::platformName().toStdString();
+    const char* p = platform.c_str();
 
     TApplication Application(std::filesystem::current_path());
     Application.SetErrorBox([](const QString& message) {
@@ -75,81 +139,98 @@ int main(int argc, char* argv[]) {
 
     const auto folder = Application.Disc().resolve("\\a");
     std::vector<std::filesystem::path> files;
-    QStringList names;
+    std::vector<QImage> decoded;
+    std::vector<QPixmap> converted;
     for (int i = 0; i < Form1->flb1->Count(); ++i) {
         files.push_back(folder / Form1->flb1->Item(i));
-        names << QString::fromStdString(files.back().string());
+        decoded.push_back(QImage(QString::fromStdString(files.back().string())));
+        converted.push_back(QPixmap::fromImage(decoded.back()));
+        // The proposed decoder must give exactly what the program shows now.
+        if (decodeBmp8(core::readFileBytes(files.back())) !=
+            decoded.back().convertToFormat(QImage::Format_RGB32)) {
+            std::fprintf(stderr, "the direct decoder differs on %s\n", files.back().c_str());
+            return 1;
+        }
     }
     const int frames = static_cast<int>(files.size());
     if (frames == 0) {
         std::fprintf(stderr, "no frames in %s\n", folder.c_str());
         return 1;
     }
+    const auto at = [&](int i) { return static_cast<std::size_t>(i % frames); };
+    const auto loadImage = [&](int frame) {
+        QImage image;
+        if (!image.load(QString::fromStdString(files[at(frame)].string())))
+            std::exit(1);
+    };
 
-    // The tick and the baseline alternate, each going first every other time, over the same
-    // files: FrameStep 1 walks the frames one by one.
+    // FrameStep 1 walks the frames one by one.
     FrameStep = 1;
     FrameIndex = -FrameStep;
-    std::vector<double> tickTimes, loadTimes;
-    for (int i = 0; i < ticks; ++i) {
-        const QString& next = names[(FrameIndex + FrameStep) % frames];
-        const auto tick = [] {
+    const Pair tick = alternate(
+        n, [&] { return (FrameIndex + FrameStep) % frames; },
+        [](int) {
             Form1->Timer1Timer(nullptr);
             Form1->Image1->repaint();
-        };
-        const auto load = [&] {
-            QImage image;
-            if (!image.load(next))
-                std::exit(1);
-        };
-        if (i % 2) {
-            tickTimes.push_back(microseconds(tick));
-            loadTimes.push_back(microseconds(load));
-        } else {
-            loadTimes.push_back(microseconds(load));
-            tickTimes.push_back(microseconds(tick));
-        }
-        QCoreApplication::processEvents();
-    }
-    const double tick = median(tickTimes);
-    const double load = median(loadTimes);
+        },
+        loadImage);
 
     // The tick's parts, each over the same frames in turn.
-    const auto at = [&](int i) { return static_cast<std::size_t>(i % frames); };
-    const int n = ticks;
-    std::vector<QImage> decoded;
-    std::vector<QPixmap> converted;
-    for (const auto& file : files) {
-        decoded.push_back(QImage(QString::fromStdString(file.string())));
-        converted.push_back(QPixmap::fromImage(decoded.back()));
-    }
+    QImage canvas(Form1->Image1->size(), QImage::Format_RGB32);
+    const double resolve = medianOf(n, [&](int) { Application.Disc().resolve("\\a"); });
     const double read = medianOf(n, [&](int i) { core::readFileBytes(files[at(i)]); });
     const double readDecode = medianOf(n, [&](int i) {
         const std::string bytes = core::readFileBytes(files[at(i)]);
         QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
         QBuffer buffer(&data);
         buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "bmp");
-        reader.read();
+        QImageReader(&buffer, "bmp").read();
     });
     const double toPixmap = medianOf(n, [&](int i) { QPixmap::fromImage(decoded[at(i)]); });
     const double loadPicture = medianOf(n, [&](int i) { loadPictureFile(files[at(i)]); });
-    const double setAndRepaint = medianOf(n, [&](int i) {
+    const double timerAlone = medianOf(n, [&](int) { Form1->Timer1Timer(nullptr); });
+    const double repaint = medianOf(n, [&](int i) {
         Form1->Image1->SetPicture(converted[at(i)]);
         Form1->Image1->repaint();
     });
-    const double repaintOnly = medianOf(n, [&](int) { Form1->Image1->repaint(); });
-    const double tickAlone = medianOf(n, [&](int) { Form1->Timer1Timer(nullptr); });
+    const double paintLogo = medianOf(n, [&](int i) {
+        Form1->Image1->SetPicture(converted[at(i)]);
+        Form1->Image1->render(&canvas);
+    });
+    // Proposed for platform/image.cpp: a picture that covers the square with no alpha
+    // declares it opaque, so the panel below (fill, bevel, hidden caption) is not redrawn.
+    Form1->Image1->setAttribute(Qt::WA_OpaquePaintEvent);
+    const double repaintOpaque = medianOf(n, [&](int i) {
+        Form1->Image1->SetPicture(converted[at(i)]);
+        Form1->Image1->repaint();
+    });
+    const double directDecode = medianOf(n, [&](int i) {
+        QPixmap::fromImage(decodeBmp8(core::readFileBytes(files[at(i)])));
+    });
+    const Pair proposed = alternate(
+        n, [&, i = 0]() mutable { return i++ % frames; },
+        [&](int frame) {
+            const auto file = Application.Disc().resolve("\\a") / Form1->flb1->Item(frame);
+            Form1->Image1->SetPicture(QPixmap::fromImage(decodeBmp8(core::readFileBytes(file))));
+            Form1->Image1->repaint();
+        },
+        loadImage);
 
-    const char* p = qPrintable(platform);
-    std::printf("  %-9s tick %.1f us, QImage::load %.1f us over %d ticks of %d frames\n", p, tick,
-                load, ticks, frames);
-    std::printf("  %-9s parts (median us): read %.1f | read+decode %.1f | QPixmap::fromImage "
-                "%.1f | loadPictureFile %.1f | Timer1Timer alone %.1f | SetPicture+repaint "
-                "%.1f | repaint alone %.1f\n",
-                p, read, readDecode, toPixmap, loadPicture, tickAlone, setAndRepaint,
-                repaintOnly);
-    printRow(qPrintable(QStringLiteral("tick vs QImage::load, ") + platform), "us", tick, load,
+    std::printf("  %-9s tick %.1f us, QImage::load %.1f us (medians of %d, %d frames)\n", p,
+                tick.op, tick.baseline, n, frames);
+    std::printf("  %-9s tick = Timer1Timer %.1f + repaint %.1f us\n", p, timerAlone, repaint);
+    std::printf("  %-9s   Timer1Timer: Disc::resolve(\"\\a\") %.1f | readFileBytes %.1f | "
+                "decode %.1f | QPixmap::fromImage %.1f (loadPictureFile %.1f)\n",
+                p, resolve, read, readDecode - read, toPixmap, loadPicture);
+    std::printf("  %-9s   repaint: paint logo+panel %.1f (render off screen) | flush, sync "
+                "and the rest %.1f | repaint, logo opaque %.1f\n",
+                p, paintLogo, repaint - paintLogo, repaintOpaque);
+    std::printf("  %-9s proposed: read + direct 8-bit decode + fromImage %.1f us (now %.1f); "
+                "tick %.1f us vs QImage::load %.1f us\n",
+                p, directDecode, loadPicture, proposed.op, proposed.baseline);
+    printRow(("tick vs QImage::load, " + platform).c_str(), "us", tick.op, tick.baseline,
              "<= 1.3");
+    printRow(("proposed tick vs QImage::load, " + platform).c_str(), "us", proposed.op,
+             proposed.baseline, "(variant)");
     return 0;
 }
