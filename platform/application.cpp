@@ -14,6 +14,7 @@ void TApplication::Initialize() {
     // Closing the main form ends the program; a closed error box must never do so.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(Title);
+    QGuiApplication::setDesktopFileName(QStringLiteral("discfront"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/discfront.png")));
 }
 
