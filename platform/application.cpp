@@ -3,7 +3,6 @@
 #include "platform/form.hpp"
 
 #include <QApplication>
-#include <QIcon>
 #include <QMessageBox>
 
 TApplication::TApplication(std::filesystem::path discRoot) : disc_(std::move(discRoot)) {}
@@ -15,7 +14,6 @@ void TApplication::Initialize() {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(Title);
     QGuiApplication::setDesktopFileName(QStringLiteral("discfront"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/discfront.png")));
 }
 
 void TApplication::adopt(std::unique_ptr<TForm> form) {
