@@ -82,4 +82,5 @@ app_pid=''
 check "EXIT ends the program" test "$status" -eq 0
 
 echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]] || { echo "--- program output (exit status $status):"; tail -n 40 "$work/app.log"; }
 [[ $failed -eq 0 ]]
