@@ -1,5 +1,6 @@
-// Spawns two start-up programs in turn, each RUNS times, and compares their time from spawn to
-// first paint and their peak memory. Each child's own peak comes from wait4, so runs never mix.
+// Spawns start-up programs in turn, each RUNS times, and compares the first one's time from spawn
+// to first paint and peak memory with the second's (the baseline) and any further ones'. Each
+// child's own peak comes from wait4, so runs never mix.
 #include "first_paint.hpp"
 #include "stats.hpp"
 
@@ -10,7 +11,9 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -30,7 +33,11 @@ long long monotonicNs() {
     return ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
 
-Run spawn(const char* program) {
+Run spawn(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const auto& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) {
         std::perror("pipe2");
@@ -41,7 +48,7 @@ Run spawn(const char* program) {
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], STDOUT_FILENO);
-        execl(program, program, static_cast<char*>(nullptr));
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -89,46 +96,59 @@ struct Series {
         exit.push_back(run.exitMs);
         rss.push_back(run.maxRssMiB);
     }
-    void describe(const char* tag, const char* name) const {
+    void describe(const char* tag, const std::vector<std::string>& command) const {
+        std::string name = command[0].substr(command[0].rfind('/') + 1);
+        for (std::size_t i = 1; i < command.size(); ++i)
+            name += " " + command[i];
         const auto [lo, hi] = std::minmax_element(paint.begin(), paint.end());
-        std::printf("  %-8s %-10s first paint %7.1f ms (min %.1f, max %.1f), to exit %7.1f ms, "
+        std::printf("  %-8s %-36s first paint %7.1f ms (min %.1f, max %.1f), to exit %7.1f ms, "
                     "peak RSS %6.1f MiB, %zu runs%s\n",
-                    tag, name, median(paint), paint.empty() ? 0 : *lo, paint.empty() ? 0 : *hi,
-                    median(exit), median(rss), paint.size(), failed ? ", SOME FAILED" : "");
+                    tag, name.c_str(), median(paint), paint.empty() ? 0 : *lo,
+                    paint.empty() ? 0 : *hi, median(exit), median(rss), paint.size(),
+                    failed ? ", SOME FAILED" : "");
     }
 };
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s TAG RUNS PROGRAM BASELINE_PROGRAM\n", argv[0]);
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: %s TAG RUNS 'PROGRAM [ARG...]' 'BASELINE [ARG...]' ...\n",
+                     argv[0]);
         return 2;
     }
     const char* tag = argv[1];
     const int runs = std::atoi(argv[2]);
-    const char* program = argv[3];
-    const char* baseline = argv[4];
-
-    spawn(program); // once each first, so both start with the libraries in the page cache
-    spawn(baseline);
-    Series measured, base;
-    for (int i = 0; i < runs; ++i) {
-        // Alternating which goes first evens out any drift across the run.
-        if (i % 2) {
-            base.add(spawn(baseline));
-            measured.add(spawn(program));
-        } else {
-            measured.add(spawn(program));
-            base.add(spawn(baseline));
-        }
+    std::vector<std::vector<std::string>> commands;
+    for (int i = 3; i < argc; ++i) {
+        std::istringstream words(argv[i]);
+        commands.emplace_back(std::istream_iterator<std::string>(words),
+                              std::istream_iterator<std::string>());
     }
-    measured.describe(tag, "discfront");
-    base.describe(tag, "bare");
+    const std::size_t count = commands.size();
+
+    for (const auto& command : commands) // once each first, so all find the libraries cached
+        spawn(command);
+    std::vector<Series> series(count);
+    for (int i = 0; i < runs; ++i)
+        // Rotating which goes first evens out any drift across the run.
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t which = (k + std::size_t(i)) % count;
+            series[which].add(spawn(commands[which]));
+        }
+    int failed = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        series[k].describe(tag, commands[k]);
+        failed += series[k].failed;
+        if (k >= 2)
+            std::printf("  %-8s discfront / that: time %.2f, memory %.2f\n", tag,
+                        median(series[0].paint) / median(series[k].paint),
+                        median(series[0].rss) / median(series[k].rss));
+    }
 
     const std::string time = std::string("start-up to first paint, ") + tag;
     const std::string memory = std::string("start-up peak RSS, ") + tag;
-    printRow(time.c_str(), "ms", median(measured.paint), median(base.paint), "<= 1.15");
-    printRow(memory.c_str(), "MiB", median(measured.rss), median(base.rss), "<= 1.2");
-    return measured.failed || base.failed ? 1 : 0;
+    printRow(time.c_str(), "ms", median(series[0].paint), median(series[1].paint), "<= 1.15");
+    printRow(memory.c_str(), "MiB", median(series[0].rss), median(series[1].rss), "<= 1.2");
+    return failed ? 1 : 0;
 }

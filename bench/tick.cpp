@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,25 +45,41 @@ double medianOf(int count, const std::function<void(int)>& op) {
 
 struct Pair {
     double op, baseline;
+    double opCpu, baselineCpu; // this thread's processor time; the rest of `op` is waiting
 };
+
+double threadCpuMicroseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
 
 // Both on the same frame each time, each going first every other time so neither always finds
 // the file and the decoder warm.
-Pair alternate(int count, const std::function<int()>& nextFrame,
-               const std::function<void(int)>& op, const std::function<void(int)>& baseline) {
-    std::vector<double> ops, baselines;
+Pair alternate(int count, const std::function<int()>& nextFrame, const std::function<void(int)>& op,
+               const std::function<void(int)>& baseline) {
+    std::vector<double> ops, baselines, opCpus, baselineCpus;
+    const auto run = [](const std::function<void()>& f, std::vector<double>& wall,
+                        std::vector<double>& cpu) {
+        const double start = threadCpuMicroseconds();
+        wall.push_back(microseconds(f));
+        cpu.push_back(threadCpuMicroseconds() - start);
+    };
     for (int i = 0; i < count; ++i) {
         const int frame = nextFrame();
+        const auto doOp = [&] { op(frame); };
+        const auto doBaseline = [&] { baseline(frame); };
         if (i % 2) {
-            ops.push_back(microseconds([&] { op(frame); }));
-            baselines.push_back(microseconds([&] { baseline(frame); }));
+            run(doOp, ops, opCpus);
+            run(doBaseline, baselines, baselineCpus);
         } else {
-            baselines.push_back(microseconds([&] { baseline(frame); }));
-            ops.push_back(microseconds([&] { op(frame); }));
+            run(doBaseline, baselines, baselineCpus);
+            run(doOp, ops, opCpus);
         }
         QCoreApplication::processEvents();
     }
-    return {median(std::move(ops)), median(std::move(baselines))};
+    return {median(std::move(ops)), median(std::move(baselines)), median(std::move(opCpus)),
+            median(std::move(baselineCpus))};
 }
 
 // The proposed decoder for platform/picture.cpp: an uncompressed 8-bit BMP straight to RGB32
@@ -164,9 +181,15 @@ int main(int argc, char* argv[]) {
             std::exit(1);
     };
 
-    // FrameStep 1 walks the frames one by one.
+    // FrameStep 1 walks the frames one by one. One untimed cycle first, so the measured ticks
+    // find the files, the decoder and the display connection as a running program does.
     FrameStep = 1;
     FrameIndex = -FrameStep;
+    for (int i = 0; i < frames; ++i) {
+        Form1->Timer1Timer(nullptr);
+        Form1->Image1->repaint();
+        QCoreApplication::processEvents();
+    }
     const Pair tick = alternate(
         n, [&] { return (FrameIndex + FrameStep) % frames; },
         [](int) {
@@ -204,9 +227,8 @@ int main(int argc, char* argv[]) {
         Form1->Image1->SetPicture(converted[at(i)]);
         Form1->Image1->repaint();
     });
-    const double directDecode = medianOf(n, [&](int i) {
-        QPixmap::fromImage(decodeBmp8(core::readFileBytes(files[at(i)])));
-    });
+    const double directDecode = medianOf(
+        n, [&](int i) { QPixmap::fromImage(decodeBmp8(core::readFileBytes(files[at(i)]))); });
     const Pair proposed = alternate(
         n, [&, i = 0]() mutable { return i++ % frames; },
         [&](int frame) {
@@ -216,8 +238,9 @@ int main(int argc, char* argv[]) {
         },
         loadImage);
 
-    std::printf("  %-9s tick %.1f us, QImage::load %.1f us (medians of %d, %d frames)\n", p,
-                tick.op, tick.baseline, n, frames);
+    std::printf("  %-9s tick %.1f us, QImage::load %.1f us (medians of %d, %d frames); "
+                "processor time %.1f and %.1f us\n",
+                p, tick.op, tick.baseline, n, frames, tick.opCpu, tick.baselineCpu);
     std::printf("  %-9s tick = Timer1Timer %.1f + repaint %.1f us\n", p, timerAlone, repaint);
     std::printf("  %-9s   Timer1Timer: Disc::resolve(\"\\a\") %.1f | readFileBytes %.1f | "
                 "decode %.1f | QPixmap::fromImage %.1f (loadPictureFile %.1f)\n",
@@ -228,8 +251,7 @@ int main(int argc, char* argv[]) {
     std::printf("  %-9s proposed: read + direct 8-bit decode + fromImage %.1f us (now %.1f); "
                 "tick %.1f us vs QImage::load %.1f us\n",
                 p, directDecode, loadPicture, proposed.op, proposed.baseline);
-    printRow(("tick vs QImage::load, " + platform).c_str(), "us", tick.op, tick.baseline,
-             "<= 1.3");
+    printRow(("tick vs QImage::load, " + platform).c_str(), "us", tick.op, tick.baseline, "<= 1.3");
     printRow(("proposed tick vs QImage::load, " + platform).c_str(), "us", proposed.op,
              proposed.baseline, "(variant)");
     return 0;

@@ -36,6 +36,14 @@ inline void setAlign(QWidget* control, TAlign align) {
 }
 
 // Mouse state as the event handlers receive it.
-inline TShiftState shiftOf(const QInputEvent& event, Qt::MouseButtons buttons) {
-    return TShiftState{event.modifiers(), buttons};
+inline TShiftState shiftOf(const QMouseEvent& event) {
+    return TShiftState{event.modifiers(), event.buttons()};
+}
+
+// Raises a control's OnMouseMove for `event`, if a handler is bound.
+inline void raiseMouseMove(QObject* sender, const TMouseMoveEvent& handler, QMouseEvent* event) {
+    if (!handler)
+        return;
+    const QPoint p = event->position().toPoint();
+    dispatchEvent(sender, [&] { handler(sender, shiftOf(*event), p.x(), p.y()); });
 }

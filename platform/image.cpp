@@ -49,11 +49,7 @@ void TImage::paintEvent(QPaintEvent*) {
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {
-    if (OnMouseMove) {
-        const QPoint p = event->position().toPoint();
-        dispatchEvent(this,
-                      [&] { OnMouseMove(this, shiftOf(*event, event->buttons()), p.x(), p.y()); });
-    }
+    raiseMouseMove(this, OnMouseMove, event);
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {
@@ -73,9 +69,7 @@ void TImage::mousePressEvent(QMouseEvent* event) {
     }
     if (OnMouseDown) {
         const QPoint p = event->position().toPoint();
-        dispatchEvent(this, [&] {
-            OnMouseDown(this, button, shiftOf(*event, event->buttons()), p.x(), p.y());
-        });
+        dispatchEvent(this, [&] { OnMouseDown(this, button, shiftOf(*event), p.x(), p.y()); });
     }
 }
 

@@ -41,11 +41,7 @@ void TLabel::paintEvent(QPaintEvent*) {
 }
 
 void TLabel::mouseMoveEvent(QMouseEvent* event) {
-    if (OnMouseMove) {
-        const QPoint p = event->position().toPoint();
-        dispatchEvent(this,
-                      [&] { OnMouseMove(this, shiftOf(*event, event->buttons()), p.x(), p.y()); });
-    }
+    raiseMouseMove(this, OnMouseMove, event);
 }
 
 void TLabel::mousePressEvent(QMouseEvent* event) {
