@@ -61,7 +61,10 @@ private:
     }
 };
 
-TPanel::TPanel(QWidget* parent) : QWidget(parent), client_(new Client(this)) {}
+TPanel::TPanel(QWidget* parent) : QWidget(parent), client_(new Client(this)) {
+    // The edge and the client cover every pixel: what lies beneath never needs repainting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 QWidget* TPanel::client() const {
     return client_;

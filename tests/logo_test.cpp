@@ -144,3 +144,34 @@ TEST_F(LogoTest, TheHintShowsOnTheLogoOnly) {
             << w->objectName().toStdString();
     }
 }
+
+namespace {
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+} // namespace
+
+TEST_F(LogoTest, ATickRepaintsTheLogoSquareOnly) {
+    disc.bmp("a/f0.bmp", 105, 105, Red);
+    disc.bmp("a/f1.bmp", 105, 105, Blue);
+    start();
+    FrameStep = 1;
+    FrameIndex = -1;
+    QTest::qWait(50);
+    PaintCounter logo(form().Image1), background(form().Image2), card(form().Image3);
+    tick(form());
+    QTRY_VERIFY(logo.paints > 0);
+    tick(form());
+    QTest::qWait(50);
+    EXPECT_EQ(background.paints, 0);
+    EXPECT_EQ(card.paints, 0);
+}
