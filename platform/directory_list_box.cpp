@@ -6,6 +6,7 @@
 #include "platform/list_rows.hpp"
 
 #include <QKeyEvent>
+#include <QShowEvent>
 
 namespace {
 constexpr int PathRole = Qt::UserRole;
@@ -24,8 +25,14 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent, core::Disc& disc)
             [this](QListWidgetItem* row) { dispatchEvent(this, [this, row] { open(row); }); });
     if (!disc_.contains(folder_))
         folder_ = disc_.root();
-    // Rows are read now: the list shows its folder from the start, like the disc root itself.
-    dispatchEvent(this, [this] { fill(core::listSubfolders(folder_)); });
+}
+
+// Rows are read when the list is first shown, not at start-up: it starts hidden, and measuring
+// rows is most of what building it costs.
+void TDirectoryListBox::showEvent(QShowEvent* event) {
+    QListWidget::showEvent(event);
+    if (!filled_)
+        dispatchEvent(this, [this] { fill(core::listSubfolders(folder_)); });
 }
 
 void TDirectoryListBox::SetDirectory(const std::filesystem::path& folder) {
@@ -46,6 +53,7 @@ void TDirectoryListBox::SetItemHeight(int height) {
 }
 
 void TDirectoryListBox::fill(const std::vector<std::string>& subfolders) {
+    filled_ = true;
     clear();
     auto addRow = [this](const std::filesystem::path& path, int depth, bool onPath) {
         auto* row = new QListWidgetItem(rowText(path), this);

@@ -29,6 +29,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void fill(const std::vector<std::string>& subfolders);
@@ -37,4 +38,5 @@ private:
     core::Disc& disc_;
     ListRowDelegate* rows_;
     std::filesystem::path folder_;
+    bool filled_ = false;
 };

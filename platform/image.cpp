@@ -12,6 +12,7 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
 
 void TImage::SetPicture(const QPixmap& picture) {
     picture_ = picture;
+    updateOpacity();
     update();
 }
 
@@ -21,7 +22,27 @@ void TImage::LoadPictureFromFile(const std::filesystem::path& file) {
 
 void TImage::SetCenter(bool center) {
     center_ = center;
+    updateOpacity();
     update();
+}
+
+QPoint TImage::origin() const {
+    if (!center_)
+        return {0, 0};
+    // Integer division truncates toward zero, as the layout expects.
+    return {(width() - picture_.width()) / 2, (height() - picture_.height()) / 2};
+}
+
+// A picture that covers the whole image hides what lies beneath, so a new picture repaints the
+// image alone; otherwise the parent shows through where the picture does not reach.
+void TImage::updateOpacity() {
+    const bool covers = !picture_.isNull() && !picture_.hasAlphaChannel() &&
+                        QRect(origin(), picture_.size()).contains(rect());
+    setAttribute(Qt::WA_OpaquePaintEvent, covers);
+}
+
+void TImage::resizeEvent(QResizeEvent*) {
+    updateOpacity();
 }
 
 void TImage::SetHint(const QString& hint) {
@@ -42,10 +63,7 @@ void TImage::paintEvent(QPaintEvent*) {
     if (picture_.isNull())
         return;
     QPainter painter(this);
-    QPoint origin(0, 0);
-    if (center_) // integer division truncates toward zero, as the layout expects
-        origin = QPoint((width() - picture_.width()) / 2, (height() - picture_.height()) / 2);
-    painter.drawPixmap(origin, picture_);
+    painter.drawPixmap(origin(), picture_);
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {

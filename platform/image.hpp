@@ -31,8 +31,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QPoint origin() const;
+    void updateOpacity();
     void updateToolTip();
 
     QPixmap picture_;

@@ -90,13 +90,13 @@ TEST(DirectoryListBoxTest, ShowsThePathDownFromTheRootThenSubfolders) {
     TDirectoryListBox& dirs = *window.form().DLB;
     const QString root = QString::fromStdString(disc.root().filename().string());
 
+    window.show();
+    dirs.show();
     EXPECT_EQ(rows(dirs), (QStringList{root, "a", "mpeg"}));
     int changes = 0;
     dirs.OnChange = [&](TObject*) { ++changes; };
 
     // Opening a row: double click, then Enter.
-    window.show();
-    dirs.show();
     dirs.scrollToItem(dirs.item(2));
     const QPoint mpegRow = dirs.visualItemRect(dirs.item(2)).center();
     QTest::mouseClick(dirs.viewport(), Qt::LeftButton, {}, mpegRow);
