@@ -29,13 +29,15 @@ double processStartMs() {
     return std::stod(stat.substr(at)) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Watches every widget: a window covered by opaque children never gets a paint event itself.
 class FirstPaint : public QObject {
 public:
-    using QObject::QObject;
+    explicit FirstPaint(QWidget& window) : QObject(&window), window_(window) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && !seen_ && widget && widget->window() == &window_) {
             seen_ = true;
             // Queued: runs once this paint, the children's and the flush have all returned.
             QTimer::singleShot(0, [] {
@@ -48,6 +50,7 @@ protected:
     }
 
 private:
+    QWidget& window_;
     bool seen_ = false;
 };
 
@@ -60,5 +63,5 @@ double millisecondsSinceSpawn() {
 }
 
 void quitAfterFirstPaint(QWidget& window) {
-    window.installEventFilter(new FirstPaint(&window));
+    QCoreApplication::instance()->installEventFilter(new FirstPaint(window));
 }
