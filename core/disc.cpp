@@ -1,9 +1,8 @@
 #include "core/disc.hpp"
 
 #include "core/name_order.hpp"
+#include "core/posix_handles.hpp"
 
-#include <dirent.h>
-#include <memory>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -27,10 +26,7 @@ bool pathExists(const std::filesystem::path& path) {
 // The entry of `folder` equal to `name` without regard to case; the first in name order if the
 // folder holds several, so the choice never depends on the order the folder returns them.
 std::optional<std::string> findNoCase(const std::filesystem::path& folder, std::string_view name) {
-    struct Closer {
-        void operator()(DIR* d) const { closedir(d); }
-    };
-    std::unique_ptr<DIR, Closer> dir(opendir(folder.c_str()));
+    const DirectoryStream dir = openDirectory(folder.c_str());
     if (!dir)
         return std::nullopt;
     std::optional<std::string> best;

@@ -1,25 +1,21 @@
 #include "core/file_bytes.hpp"
 
 #include "core/io_error.hpp"
+#include "core/posix_handles.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace core {
 
 std::string readFileBytes(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd)
         throwIoError("Cannot open file", file, errno);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
 
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
+    if (::fstat(fd.get(), &st) != 0)
         throwIoError("Cannot read file", file, errno);
     if (S_ISDIR(st.st_mode))
         throwIoError("Cannot read file", file, EISDIR);
@@ -28,7 +24,7 @@ std::string readFileBytes(const std::filesystem::path& file) {
     bytes.reserve(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
     char buffer[65536];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
         if (got == 0)
             break;
         if (got < 0) {

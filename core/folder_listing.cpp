@@ -3,12 +3,11 @@
 #include "core/file_mask.hpp"
 #include "core/io_error.hpp"
 #include "core/name_order.hpp"
+#include "core/posix_handles.hpp"
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 
 namespace core {
@@ -16,10 +15,6 @@ namespace core {
 namespace {
 
 enum class Kind { File, Folder, Other };
-
-struct DirCloser {
-    void operator()(DIR* d) const { closedir(d); }
-};
 
 Kind kindOf(DIR* dir, const dirent& entry) {
     switch (entry.d_type) {
@@ -45,7 +40,7 @@ Kind kindOf(DIR* dir, const dirent& entry) {
 
 template <typename Keep>
 std::vector<std::string> listFolder(const std::filesystem::path& folder, Keep keep) {
-    std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+    const DirectoryStream dir = openDirectory(folder.c_str());
     if (!dir)
         throwIoError("Cannot open folder", folder, errno);
     std::vector<std::string> names;

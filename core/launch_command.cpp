@@ -2,6 +2,7 @@
 
 #include "core/disc.hpp"
 #include "core/io_error.hpp"
+#include "core/posix_handles.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -49,12 +50,11 @@ std::optional<std::string> whyCannotRun(const std::filesystem::path& program) {
         return "it is not a program file";
     if (::access(program.c_str(), X_OK) != 0)
         return errnoText(errno);
-    const int fd = ::open(program.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const FileDescriptor fd(::open(program.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd)
         return errnoText(errno);
     char magic[4] = {};
-    const ssize_t got = ::read(fd, magic, sizeof magic);
-    ::close(fd);
+    const ssize_t got = ::read(fd.get(), magic, sizeof magic);
     const std::string_view head(magic, got > 0 ? static_cast<std::size_t>(got) : 0);
     if (head.starts_with("\x7f"
                          "ELF") ||

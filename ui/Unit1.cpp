@@ -4,7 +4,7 @@
 #include "core/io_error.hpp"
 #include "core/launch_command.hpp"
 #include "core/panel_state.hpp"
-#include "platform/process_launch.hpp"
+#include "core/process_launch.hpp"
 
 #include <string>
 
@@ -61,7 +61,7 @@ void closeBrowser(TForm1& form) {
 // Starts `command`, keeping it in CommandBuffer for messages.
 void start(const core::LaunchCommand& command) {
     CommandBuffer = command.text();
-    startDetached(command);
+    core::startDetached(command);
 }
 
 // The disc's player with the video; when it is missing or cannot run on this system, the

@@ -1,6 +1,7 @@
-#include "platform/process_launch.hpp"
+#include "core/process_launch.hpp"
 
 #include "core/io_error.hpp"
+#include "core/posix_handles.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -8,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace core {
 
 namespace {
 
@@ -27,14 +30,14 @@ std::filesystem::path locate(const std::filesystem::path& program) {
     if (program.has_parent_path())
         return program;
     const char* path = std::getenv("PATH");
-    if (auto found = core::findProgram(program.native(), path ? path : ""))
+    if (auto found = findProgram(program.native(), path ? path : ""))
         return *found;
-    throw core::IoError("Cannot start", program, core::errnoText(ENOENT));
+    throw IoError("Cannot start", program, errnoText(ENOENT));
 }
 
 } // namespace
 
-void startDetached(const core::LaunchCommand& command) {
+void startDetached(const LaunchCommand& command) {
     const std::filesystem::path program = locate(command.program);
 
     // Everything the child needs is made before fork: after it only async-signal-safe calls.
@@ -47,50 +50,48 @@ void startDetached(const core::LaunchCommand& command) {
     argv.push_back(nullptr);
     const char* folder = command.workingDirectory.c_str();
 
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0)
-        core::throwIoError("Cannot start", program, errno);
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        throwIoError("Cannot start", program, errno);
+    FileDescriptor reportIn(ends[0]), reportOut(ends[1]);
 
     // Fork twice: the middle process ends at once and is reaped here, so the program is
     // adopted by init (or the session's subreaper) and never becomes our zombie.
     const pid_t middle = ::fork();
-    if (middle < 0) {
-        const int error = errno;
-        ::close(report[0]);
-        ::close(report[1]);
-        core::throwIoError("Cannot start", program, error);
-    }
+    if (middle < 0)
+        throwIoError("Cannot start", program, errno);
     if (middle == 0) {
-        ::close(report[0]);
+        reportIn.reset();
         ::setsid();
         const pid_t child = ::fork();
         if (child < 0)
-            failChild(report[1], false, errno);
+            failChild(reportOut.get(), false, errno);
         if (child > 0)
             ::_exit(0);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         if (::chdir(folder) != 0)
-            failChild(report[1], true, errno);
+            failChild(reportOut.get(), true, errno);
         ::execv(argv[0], argv.data());
-        failChild(report[1], false, errno);
+        failChild(reportOut.get(), false, errno);
     }
 
-    ::close(report[1]);
+    reportOut.reset();
     int status = 0;
     while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
     }
     // The pipe closes without data once exec succeeded; otherwise it carries the failure.
     Failure failure{};
     ssize_t got;
-    while ((got = ::read(report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
+    while ((got = ::read(reportIn.get(), &failure, sizeof failure)) < 0 && errno == EINTR) {
     }
-    ::close(report[0]);
     if (got != sizeof failure)
         return;
     if (failure.inFolder)
-        throw core::IoError("Cannot start \"" + program.native() + "\" in folder",
-                            command.workingDirectory, core::errnoText(failure.error));
-    core::throwIoError("Cannot start", program, failure.error);
+        throw IoError("Cannot start \"" + program.native() + "\" in folder",
+                      command.workingDirectory, errnoText(failure.error));
+    throwIoError("Cannot start", program, failure.error);
 }
+
+} // namespace core
