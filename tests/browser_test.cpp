@@ -1,4 +1,3 @@
-#include "disc_fixture.hpp"
 #include "window_fixture.hpp"
 
 #include <QTest>
@@ -17,7 +16,7 @@ Panel panelOf(TForm1& form) {
     return card ? Panel::Card : Panel::Browser;
 }
 
-class BrowserTest : public ::testing::Test {
+class BrowserTest : public WindowTest {
 protected:
     void SetUp() override {
         disc.folder("a");
@@ -25,46 +24,41 @@ protected:
         disc.file("mpeg/li/two.mpg");
         disc.file("mpeg/more/three.MPG");
         disc.file("mpeg/empty/notes.txt");
-        window = std::make_unique<Window>(disc.root());
-        window->show();
-        ASSERT_TRUE(window->errors().isEmpty());
+        open();
+        ASSERT_TRUE(errors().isEmpty());
     }
-    TForm1& form() { return window->form(); }
-
-    DiscFixture disc;
-    std::unique_ptr<Window> window;
 };
 
 } // namespace
 
 TEST_F(BrowserTest, ViewHideAndTheCardSwitchThePanel) {
     EXPECT_EQ(panelOf(form()), Panel::Card);
-    QTest::mouseClick(form().Label3, Qt::LeftButton);
+    click(form().Label3);
     EXPECT_EQ(panelOf(form()), Panel::Browser);
-    QTest::mouseClick(form().Label3, Qt::LeftButton);
+    click(form().Label3);
     EXPECT_EQ(panelOf(form()), Panel::Card);
 
     QTest::mouseMove(form().Image3, QPoint(60, 90));
     QTRY_COMPARE(panelOf(form()), Panel::Browser);
-    QTest::mouseClick(form().Label3, Qt::LeftButton);
+    click(form().Label3);
 
     // A double click on VIEW runs it once: the browser stays open.
-    QTest::mouseClick(form().Label3, Qt::LeftButton);
+    click(form().Label3);
     QTest::mouseDClick(form().Label3, Qt::LeftButton);
     QTest::mouseRelease(form().Label3, Qt::LeftButton);
     EXPECT_EQ(panelOf(form()), Panel::Browser);
 
     // The caption alone decides: anything but "VIEW" closes.
-    QTest::mouseClick(form().Label3, Qt::LeftButton);
+    click(form().Label3);
     form().Label3->SetCaption("view");
-    QTest::mouseClick(form().Label3, Qt::LeftButton);
+    click(form().Label3);
     EXPECT_EQ(form().Label3->Caption(), "VIEW");
     EXPECT_FALSE(form().flb2->isVisible());
 }
 
 TEST_F(BrowserTest, TheVideoListFollowsTheDirectoryListAndBothSurviveClosing) {
     // At start the two lists disagree; opening the browser changes neither.
-    QTest::mouseClick(form().Label3, Qt::LeftButton);
+    click(form().Label3);
     EXPECT_EQ(form().DLB->Directory(), disc.root());
     EXPECT_EQ(entries(*form().flb2), (QStringList{"one.mpg", "two.mpg"}));
 
@@ -72,15 +66,15 @@ TEST_F(BrowserTest, TheVideoListFollowsTheDirectoryListAndBothSurviveClosing) {
     EXPECT_EQ(entries(*form().flb2), (QStringList{"three.MPG"}));
     form().flb2->SetItemIndex(0);
 
-    QTest::mouseClick(form().Label3, Qt::LeftButton);
-    QTest::mouseClick(form().Label3, Qt::LeftButton);
+    click(form().Label3);
+    click(form().Label3);
     EXPECT_EQ(form().DLB->Directory(), disc.path("mpeg/more"));
     EXPECT_EQ(form().flb2->Directory(), disc.path("mpeg/more"));
     EXPECT_TRUE(form().flb2->Selected(0));
 
     form().DLB->SetDirectory(disc.path("mpeg/empty"));
     EXPECT_EQ(form().flb2->Count(), 0);
-    EXPECT_TRUE(window->errors().isEmpty());
+    EXPECT_TRUE(errors().isEmpty());
 }
 
 TEST_F(BrowserTest, AFolderTheVideoListCannotEnterLeavesItAsItWas) {
@@ -90,10 +84,9 @@ TEST_F(BrowserTest, AFolderTheVideoListCannotEnterLeavesItAsItWas) {
     std::filesystem::remove_all(folder); // gone after the directory list showed it
 
     dispatchEvent(form().DLB, [&] { form().DLBChange(form().DLB); });
-    ASSERT_EQ(window->errors().size(), 1);
-    EXPECT_EQ(window->errors()[0],
-              QStringLiteral("Cannot open folder \"%1\": No such file or directory")
-                  .arg(QString::fromStdString(folder.native())));
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_EQ(errors()[0], QStringLiteral("Cannot open folder \"%1\": No such file or directory")
+                               .arg(QString::fromStdString(folder.native())));
     EXPECT_EQ(form().flb2->Directory(), folder);
     EXPECT_EQ(entries(*form().flb2), (QStringList{"three.MPG"}));
     EXPECT_TRUE(form().flb2->Selected(0));

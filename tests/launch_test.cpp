@@ -1,11 +1,8 @@
-#include "disc_fixture.hpp"
 #include "recording_program.hpp"
 #include "window_fixture.hpp"
 
 #include <QTest>
 #include <csignal>
-#include <dirent.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -26,57 +23,14 @@ private:
     QByteArray old_;
 };
 
-// Selects the entry whose raw name is `name` in the video list.
-void select(TFileListBox& list, const std::string& name) {
-    for (int i = 0; i < list.Count(); ++i)
-        if (list.Item(i) == name) {
-            list.SetItemIndex(i);
-            return;
-        }
-    ADD_FAILURE() << "no entry " << name;
-}
-
-void click(TLabel* word) {
-    QTest::mouseClick(word, Qt::LeftButton);
-}
-
 bool browserOpen(TForm1& form) {
     return form.DLB->isVisible() && form.flb2->isVisible() && !form.Panel3->isVisible() &&
            form.Label3->Caption() == "HIDE";
 }
 
-// Children of this process that ended and were never reaped.
-int zombieChildren() {
-    int zombies = 0;
-    DIR* proc = opendir("/proc");
-    while (const dirent* entry = readdir(proc)) {
-        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-        std::string line;
-        if (!std::getline(stat, line))
-            continue;
-        const auto close = line.rfind(')');
-        char state = 0;
-        int ppid = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 &&
-            ppid == getpid() && state == 'Z')
-            ++zombies;
-    }
-    closedir(proc);
-    return zombies;
-}
-
-class LaunchTest : public ::testing::Test {
+class LaunchTest : public WindowTest {
 protected:
-    void start() {
-        window = std::make_unique<Window>(disc.root());
-        window->form().Timer1->SetEnabled(false);
-        window->show();
-    }
-    TForm1& form() { return window->form(); }
-
-    DiscFixture disc;
     DiscFixture outside; // records and stand-ins, off the disc
-    std::unique_ptr<Window> window;
 };
 
 } // namespace
@@ -99,14 +53,14 @@ TEST_F(LaunchTest, EveryNameReachesThePlayerAsOneIntactArgument) {
     };
     for (const auto& c : cases)
         disc.file(c.folder + "/" + c.name, "video");
-    start();
+    open();
     form().DLB->SetDirectory(disc.path("mpeg/li")); // the video list follows
 
     std::size_t expected = 0;
     for (const auto& c : cases) {
         if (form().flb2->Directory() != disc.path(c.folder))
             form().DLB->SetDirectory(disc.path(c.folder));
-        select(*form().flb2, c.name);
+        selectEntry(*form().flb2, c.name);
         click(form().Label1);
         ASSERT_TRUE(player.waitForRuns(++expected)) << c.name;
         const auto run = player.runs().back();
@@ -121,7 +75,7 @@ TEST_F(LaunchTest, EveryNameReachesThePlayerAsOneIntactArgument) {
     EXPECT_EQ(player.runs().size(), std::size(cases));
     for (const fs::path& folder : {disc.root(), disc.path("mpeg/li"), outside.path("runs")})
         EXPECT_FALSE(fs::exists(folder / "pwned"));
-    EXPECT_TRUE(window->errors().isEmpty()) << window->errors().join('\n').toStdString();
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
 }
 
 TEST_F(LaunchTest, PlayWithoutASelectionDoesNothing) {
@@ -129,7 +83,7 @@ TEST_F(LaunchTest, PlayWithoutASelectionDoesNothing) {
     disc.folder("mpeg/li");
     disc.file("mpeg/other/x.mpg");
     RecordingProgram player(disc.path("MPEG/DMPEG"), outside.path("runs"));
-    start();
+    open();
     click(form().Label3); // open the browser
     ASSERT_TRUE(browserOpen(form()));
 
@@ -140,7 +94,7 @@ TEST_F(LaunchTest, PlayWithoutASelectionDoesNothing) {
     QTest::qWait(300);
     EXPECT_TRUE(player.runs().empty());
     EXPECT_TRUE(browserOpen(form()));
-    EXPECT_TRUE(window->errors().isEmpty());
+    EXPECT_TRUE(errors().isEmpty());
 }
 
 TEST_F(LaunchTest, PlaysTheFileOfTheVideoListFromTheCardAndOncePerClick) {
@@ -149,12 +103,12 @@ TEST_F(LaunchTest, PlaysTheFileOfTheVideoListFromTheCardAndOncePerClick) {
     disc.file("mpeg/li/second.mpg");
     disc.file("second.mpg"); // at the root, where the directory list starts
     RecordingProgram player(disc.path("MPEG/DMPEG"), outside.path("runs"));
-    start();
+    open();
     ASSERT_EQ(form().DLB->Directory(), disc.root());
 
     // Chosen in the browser, which is then closed: PLAY from the card plays that selection.
     click(form().Label3);
-    select(*form().flb2, "second.mpg");
+    selectEntry(*form().flb2, "second.mpg");
     click(form().Label3);
     ASSERT_FALSE(browserOpen(form()));
     click(form().Label1);
@@ -175,9 +129,9 @@ TEST_F(LaunchTest, WithoutAPlayerThatRunsHereTheDesktopOpensTheVideo) {
     disc.file("mpeg/li/clip.mpg");
     RecordingProgram opener(outside.path("bin/xdg-open"), outside.path("opened"));
     PathScope path(outside.path("bin"), false);
-    start();
+    open();
 
-    select(*form().flb2, "clip.mpg");
+    selectEntry(*form().flb2, "clip.mpg");
     click(form().Label1); // no player on the disc
     ASSERT_TRUE(opener.waitForRuns(1));
 
@@ -189,20 +143,20 @@ TEST_F(LaunchTest, WithoutAPlayerThatRunsHereTheDesktopOpensTheVideo) {
 
     for (const auto& run : opener.runs())
         EXPECT_EQ(run.arguments, std::vector<std::string>{disc.path("mpeg/li/clip.mpg").native()});
-    EXPECT_TRUE(window->errors().isEmpty()) << window->errors().join('\n').toStdString();
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
 }
 
 TEST_F(LaunchTest, WhenNothingCanPlayOneErrorBoxSaysWhyAndTheCardIsBack) {
     disc.folder("a");
     disc.file("mpeg/li/clip.mpg");
     PathScope path(outside.path("empty"), true);
-    start();
+    open();
     click(form().Label3);
-    select(*form().flb2, "clip.mpg");
+    selectEntry(*form().flb2, "clip.mpg");
     click(form().Label1);
 
-    ASSERT_EQ(window->errors().size(), 1);
-    EXPECT_EQ(window->errors()[0],
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_EQ(errors()[0],
               QStringLiteral("Cannot start \"%1\": No such file or directory\n"
                              "Cannot start \"xdg-open\": No such file or directory")
                   .arg(QString::fromStdString(disc.path("mpeg/DMPEG").native()))); // case folded
@@ -214,7 +168,7 @@ TEST_F(LaunchTest, CdOpensTheDiscRootInTheFileManager) {
     disc.folder("a");
     disc.folder("mpeg/li/deeper");
     RecordingProgram opener(outside.path("bin/xdg-open"), outside.path("opened"));
-    start();
+    open();
     form().DLB->SetDirectory(disc.path("mpeg/li/deeper"));
     {
         PathScope path(outside.path("bin"), false);
@@ -224,16 +178,16 @@ TEST_F(LaunchTest, CdOpensTheDiscRootInTheFileManager) {
     }
     PathScope path(outside.path("empty"), true);
     click(form().Label4);
-    ASSERT_EQ(window->errors().size(), 1);
-    EXPECT_EQ(window->errors()[0], "Cannot start \"xdg-open\": No such file or directory");
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_EQ(errors()[0], "Cannot start \"xdg-open\": No such file or directory");
 }
 
 TEST_F(LaunchTest, PlayersLeaveNoZombieAndOutliveTheProgram) {
     disc.folder("a");
     disc.file("mpeg/li/clip.mpg");
     RecordingProgram player(disc.path("MPEG/DMPEG"), outside.path("runs"));
-    start();
-    select(*form().flb2, "clip.mpg");
+    open();
+    selectEntry(*form().flb2, "clip.mpg");
     for (int i = 0; i < 50; ++i)
         click(form().Label1);
     ASSERT_TRUE(player.waitForRuns(50));
@@ -247,12 +201,8 @@ TEST_F(LaunchTest, PlayersLeaveNoZombieAndOutliveTheProgram) {
     window->application().Run();
     const pid_t pid = lasting.runs()[0].pid;
     EXPECT_EQ(::kill(pid, 0), 0);
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    int ppid = 0;
-    char state = 0;
-    std::sscanf(line.c_str() + line.rfind(')') + 1, " %c %d", &state, &ppid);
-    EXPECT_NE(ppid, getpid());
+    const auto status = processStatus(pid);
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->parent, getpid());
     ::kill(pid, SIGTERM);
 }

@@ -1,4 +1,3 @@
-#include "disc_fixture.hpp"
 #include "window_fixture.hpp"
 
 #include <QGuiApplication>
@@ -25,32 +24,27 @@ int countColour(const QImage& image, const QRect& part, QRgb colour) {
     return n;
 }
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public WindowTest {
 protected:
     void SetUp() override {
         disc.folder("a");
         disc.file("mpeg/li/x.mpg");
-        window = std::make_unique<Window>(disc.root());
-        window->form().Timer1->SetEnabled(false); // the logo square stays black
-        window->show();
-        ASSERT_TRUE(window->errors().isEmpty());
-        grabbed = window->form().grab().toImage();
+        open(); // with no tick, the logo square stays black
+        ASSERT_TRUE(errors().isEmpty());
+        grabbed = form().grab().toImage();
     }
-    DiscFixture disc;
-    std::unique_ptr<Window> window;
     QImage grabbed;
 };
 
 } // namespace
 
 TEST_F(LayoutTest, IsAFixedFramelessCentredWindow) {
-    TForm1& form = window->form();
-    EXPECT_EQ(form.size(), QSize(461, 351));
-    EXPECT_EQ(form.minimumSize(), form.maximumSize());
-    EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(form.frameGeometry(), form.geometry());
+    EXPECT_EQ(form().size(), QSize(461, 351));
+    EXPECT_EQ(form().minimumSize(), form().maximumSize());
+    EXPECT_TRUE(form().windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(form().frameGeometry(), form().geometry());
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(form.pos(),
+    EXPECT_EQ(form().pos(),
               QPoint(area.x() + (area.width() - 461) / 2, area.y() + (area.height() - 351) / 2));
 }
 
@@ -70,28 +64,27 @@ TEST_F(LayoutTest, ShowsTheArtworkAtItsPlaces) {
     EXPECT_EQ(countColour(grabbed, QRect(10, 10, 105, 105), qRgb(0, 0, 0)), 105 * 105);
     EXPECT_NE(countColour(grabbed, QRect(9, 9, 107, 1), qRgb(0, 0, 0)), 107);
     // The lowest row inside the bevels is the panel colour: the picture is one row short.
-    EXPECT_EQ(grabbed.pixelColor(100, 343), window->form().palette().color(QPalette::Button));
+    EXPECT_EQ(grabbed.pixelColor(100, 343), form().palette().color(QPalette::Button));
 }
 
 TEST_F(LayoutTest, ShowsFourGreyWordsAndNoLists) {
-    TForm1& form = window->form();
-    EXPECT_FALSE(form.flb1->isVisible());
-    EXPECT_FALSE(form.flb2->isVisible());
-    EXPECT_FALSE(form.DLB->isVisible());
-    EXPECT_TRUE(form.Panel3->isVisible());
+    EXPECT_FALSE(form().flb1->isVisible());
+    EXPECT_FALSE(form().flb2->isVisible());
+    EXPECT_FALSE(form().DLB->isVisible());
+    EXPECT_TRUE(form().Panel3->isVisible());
 
     const struct {
         TLabel* label;
         QPoint place;
         QSize size;
         QString caption;
-    } words[] = {{form.Label4, {394, 177}, {18, 16}, "CD"},
-                 {form.Label3, {389, 217}, {34, 16}, "VIEW"},
-                 {form.Label1, {389, 262}, {34, 16}, "PLAY"},
-                 {form.Label2, {391, 302}, {29, 16}, "EXIT"}};
+    } words[] = {{form().Label4, {394, 177}, {18, 16}, "CD"},
+                 {form().Label3, {389, 217}, {34, 16}, "VIEW"},
+                 {form().Label1, {389, 262}, {34, 16}, "PLAY"},
+                 {form().Label2, {391, 302}, {29, 16}, "EXIT"}};
     for (const auto& w : words) {
         EXPECT_EQ(w.label->Caption(), w.caption);
-        EXPECT_EQ(w.label->mapTo(&form, QPoint(0, 0)), w.place) << w.caption.toStdString();
+        EXPECT_EQ(w.label->mapTo(&form(), QPoint(0, 0)), w.place) << w.caption.toStdString();
         // Sized to the caption: Liberation Sans rounds a pixel differently from the face the
         // layout was drawn with.
         EXPECT_NEAR(w.label->width(), w.size.width(), 1) << w.caption.toStdString();

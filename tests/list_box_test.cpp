@@ -1,5 +1,4 @@
 #include "core/disc.hpp"
-#include "disc_fixture.hpp"
 #include "window_fixture.hpp"
 
 #include <QTest>
@@ -14,10 +13,12 @@ QStringList rows(const TDirectoryListBox& list) {
     return texts;
 }
 
+class FileListBoxTest : public WindowTest {};
+class DirectoryListBoxTest : public WindowTest {};
+
 } // namespace
 
-TEST(FileListBoxTest, ChangingFolderRelistsAndClearsTheSelection) {
-    DiscFixture disc;
+TEST_F(FileListBoxTest, ChangingFolderRelistsAndClearsTheSelection) {
     disc.file("a/f.bmp");
     disc.file("mpeg/li/b.mpg");
     disc.file("mpeg/li/A.mpg");
@@ -25,8 +26,8 @@ TEST(FileListBoxTest, ChangingFolderRelistsAndClearsTheSelection) {
     disc.folder("mpeg/li/sub.mpg");
     disc.file("other/C.MPG");
     disc.file("other/d.mpeg");
-    Window window(disc.root());
-    TFileListBox& list = *window.form().flb2;
+    open();
+    TFileListBox& list = *form().flb2;
 
     EXPECT_EQ(entries(list), (QStringList{"A.mpg", "b.mpg"}));
     list.SetItemIndex(1);
@@ -36,18 +37,17 @@ TEST(FileListBoxTest, ChangingFolderRelistsAndClearsTheSelection) {
     EXPECT_EQ(entries(list), (QStringList{"C.MPG"}));
     EXPECT_FALSE(list.Selected(0));
     EXPECT_EQ(list.Directory(), disc.path("other"));
-    EXPECT_EQ(window.application().Disc().currentDirectory(), disc.path("other"));
+    EXPECT_EQ(window->application().Disc().currentDirectory(), disc.path("other"));
     EXPECT_THROW(list.Item(1), std::out_of_range);
 }
 
-TEST(FileListBoxTest, AFailedChangeKeepsTheFolderEntriesAndSelection) {
-    DiscFixture disc;
+TEST_F(FileListBoxTest, AFailedChangeKeepsTheFolderEntriesAndSelection) {
     disc.file("a/f.bmp");
     disc.file("mpeg/li/one.mpg");
     disc.file("mpeg/li/two.mpg");
     disc.file("not-a-folder.mpg");
-    Window window(disc.root());
-    TFileListBox& list = *window.form().flb2;
+    open();
+    TFileListBox& list = *form().flb2;
     list.SetItemIndex(1);
 
     for (const std::string& target :
@@ -62,35 +62,32 @@ TEST(FileListBoxTest, AFailedChangeKeepsTheFolderEntriesAndSelection) {
         EXPECT_EQ(list.Directory(), disc.path("mpeg/li"));
         EXPECT_EQ(entries(list), (QStringList{"one.mpg", "two.mpg"}));
         EXPECT_TRUE(list.Selected(1));
-        EXPECT_EQ(window.application().Disc().currentDirectory(), disc.path("mpeg/li"));
+        EXPECT_EQ(window->application().Disc().currentDirectory(), disc.path("mpeg/li"));
     }
 }
 
-TEST(FileListBoxTest, ShowsEveryNameOnOneLine) {
-    DiscFixture disc;
+TEST_F(FileListBoxTest, ShowsEveryNameOnOneLine) {
     disc.file("a/f.bmp");
     disc.file("mpeg/li/line\nbreak.mpg");
     disc.file("mpeg/li/bad\xff.mpg");
-    Window window(disc.root());
-    TFileListBox& list = *window.form().flb2;
+    open();
+    TFileListBox& list = *form().flb2;
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.Item(0), "bad\xff.mpg"); // the raw name, for opening
     EXPECT_EQ(list.item(0)->text(), QStringLiteral("bad\uFFFD.mpg"));
     EXPECT_EQ(list.item(1)->text(), QStringLiteral("line\\nbreak.mpg"));
 }
 
-TEST(DirectoryListBoxTest, ShowsThePathDownFromTheRootThenSubfolders) {
-    DiscFixture disc;
+TEST_F(DirectoryListBoxTest, ShowsThePathDownFromTheRootThenSubfolders) {
     disc.file("a/f.bmp");
     disc.file("mpeg/li/x.mpg");
     disc.folder("mpeg/zeta");
     disc.folder("mpeg/Beta");
     disc.folder("mpeg/.hidden");
-    Window window(disc.root());
-    TDirectoryListBox& dirs = *window.form().DLB;
+    open();
+    TDirectoryListBox& dirs = *form().DLB;
     const QString root = QString::fromStdString(disc.root().filename().string());
 
-    window.show();
     dirs.show();
     EXPECT_EQ(rows(dirs), (QStringList{root, "a", "mpeg"}));
     int changes = 0;
@@ -110,7 +107,7 @@ TEST(DirectoryListBoxTest, ShowsThePathDownFromTheRootThenSubfolders) {
     QTest::keyClick(&dirs, Qt::Key_Return);
     EXPECT_EQ(dirs.Directory(), disc.path("mpeg/li"));
     EXPECT_EQ(rows(dirs), (QStringList{root, "mpeg", "li"}));
-    EXPECT_EQ(window.application().Disc().currentDirectory(), disc.path("mpeg/li"));
+    EXPECT_EQ(window->application().Disc().currentDirectory(), disc.path("mpeg/li"));
 
     dirs.setCurrentRow(0);
     QTest::keyClick(&dirs, Qt::Key_Enter);
@@ -118,12 +115,11 @@ TEST(DirectoryListBoxTest, ShowsThePathDownFromTheRootThenSubfolders) {
     EXPECT_EQ(changes, 3);
 }
 
-TEST(DirectoryListBoxTest, NeverLeavesTheDisc) {
-    DiscFixture disc;
+TEST_F(DirectoryListBoxTest, NeverLeavesTheDisc) {
     disc.file("a/f.bmp");
     disc.file("mpeg/li/x.mpg");
-    Window window(disc.root());
-    TDirectoryListBox& dirs = *window.form().DLB;
+    open();
+    TDirectoryListBox& dirs = *form().DLB;
     EXPECT_THROW(dirs.SetDirectory(disc.root().parent_path()), std::exception);
     EXPECT_THROW(dirs.SetDirectory(disc.path("gone")), std::exception);
     EXPECT_EQ(dirs.Directory(), disc.root());

@@ -1,4 +1,3 @@
-#include "disc_fixture.hpp"
 #include "window_fixture.hpp"
 
 #include <QHelpEvent>
@@ -10,12 +9,6 @@ namespace {
 
 constexpr unsigned Red = 0xff0000, Blue = 0x0000ff, Green = 0x00ff00;
 
-// Ticks as the timer would, through the controls layer's dispatch.
-void tick(TForm1& form, int times = 1) {
-    for (int i = 0; i < times; ++i)
-        dispatchEvent(form.Timer1, [&] { form.Timer1Timer(form.Timer1); });
-}
-
 QRgb logoPixel(TForm1& form, int x, int y) {
     return form.grab(QRect(10, 10, 105, 105)).toImage().pixel(x, y) & 0xffffff;
 }
@@ -24,18 +17,12 @@ QImage logo(TForm1& form) {
     return form.grab(QRect(10, 10, 105, 105)).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-class LogoTest : public ::testing::Test {
+class LogoTest : public WindowTest {
 protected:
     void start() {
         disc.folder("mpeg/li");
-        window = std::make_unique<Window>(disc.root());
-        window->form().Timer1->SetEnabled(false); // the test ticks
-        window->show();
+        open();
     }
-    TForm1& form() { return window->form(); }
-
-    DiscFixture disc;
-    std::unique_ptr<Window> window;
 };
 
 } // namespace
@@ -63,7 +50,7 @@ TEST_F(LogoTest, ShowsFramesCentredAndCutToTheSquare) {
     EXPECT_EQ(logoPixel(form(), 0, 0), Green);
     EXPECT_EQ(logoPixel(form(), 103, 103), Green);
     EXPECT_EQ(logoPixel(form(), 104, 50), 0u);
-    EXPECT_TRUE(window->errors().isEmpty());
+    EXPECT_TRUE(errors().isEmpty());
 }
 
 TEST_F(LogoTest, BadFramesAreReportedOnceAndTheCycleGoesOn) {
@@ -78,11 +65,11 @@ TEST_F(LogoTest, BadFramesAreReportedOnceAndTheCycleGoesOn) {
     EXPECT_EQ(logoPixel(form(), 50, 50), Red);
     tick(form()); // corrupt: the previous frame stays
     EXPECT_EQ(logoPixel(form(), 50, 50), Red);
-    ASSERT_EQ(window->errors().size(), 1);
-    EXPECT_TRUE(window->errors()[0].startsWith(
-        QStringLiteral("Cannot read picture \"%1\"")
-            .arg(QString::fromStdString(disc.path("a/f1.bmp").string()))))
-        << window->errors()[0].toStdString();
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_TRUE(
+        errors()[0].startsWith(QStringLiteral("Cannot read picture \"%1\"")
+                                   .arg(QString::fromStdString(disc.path("a/f1.bmp").string()))))
+        << errors()[0].toStdString();
     tick(form());
     EXPECT_EQ(logoPixel(form(), 50, 50), Blue);
 
@@ -91,15 +78,13 @@ TEST_F(LogoTest, BadFramesAreReportedOnceAndTheCycleGoesOn) {
     EXPECT_EQ(FrameIndex, -1);
     tick(form());
     EXPECT_EQ(logoPixel(form(), 50, 50), Red);
-    EXPECT_EQ(window->errors().size(), 1);
+    EXPECT_EQ(errors().size(), 1);
 }
 
 TEST_F(LogoTest, StaysBlackWhenStartUpFailed) {
     disc.bmp("x/f0.bmp", 105, 105, Red); // no "a": start-up stops, the animation stays off
-    window = std::make_unique<Window>(disc.root());
-    window->form().Timer1->SetEnabled(false);
-    window->show();
-    ASSERT_EQ(window->errors().size(), 1);
+    open();
+    ASSERT_EQ(errors().size(), 1);
     ASSERT_FALSE(AnimationOn);
     const QImage before = logo(form());
 
@@ -109,7 +94,7 @@ TEST_F(LogoTest, StaysBlackWhenStartUpFailed) {
     EXPECT_EQ(logo(form()), before);
     EXPECT_EQ(logoPixel(form(), 50, 50), 0u);
     EXPECT_EQ(FrameStep, 10); // the press still counts, with nothing to see
-    EXPECT_EQ(window->errors().size(), 1);
+    EXPECT_EQ(errors().size(), 1);
 }
 
 TEST_F(LogoTest, PressesOnTheLogoChangeTheSpeed) {

@@ -1,4 +1,3 @@
-#include "disc_fixture.hpp"
 #include "window_fixture.hpp"
 
 #include <QTest>
@@ -22,28 +21,18 @@ Lit colourOf(TForm1& form, TLabel* word) {
     return lime > 10 ? Lit::Lime : Lit::Grey;
 }
 
-void moveOver(QWidget* w) {
-    QTest::mouseMove(w, QPoint(w->width() / 2, w->height() / 2));
-    QTest::qWait(20);
-}
-
-class MenuWordsTest : public ::testing::Test {
+class MenuWordsTest : public WindowTest {
 protected:
     void SetUp() override {
         disc.folder("a");
         disc.folder("mpeg/li");
-        window = std::make_unique<Window>(disc.root());
-        window->show();
-        ASSERT_TRUE(window->errors().isEmpty());
+        open();
+        ASSERT_TRUE(errors().isEmpty());
     }
-    TForm1& form() { return window->form(); }
     std::vector<Lit> colours() {
         return {colourOf(form(), form().Label4), colourOf(form(), form().Label3),
                 colourOf(form(), form().Label1), colourOf(form(), form().Label2)};
     }
-
-    DiscFixture disc;
-    std::unique_ptr<Window> window;
 };
 
 const auto G = Lit::Grey;
