@@ -39,7 +39,7 @@ TEST_F(BrowserTest, ViewHideAndTheCardSwitchThePanel) {
     EXPECT_EQ(panelOf(form()), Panel::Card);
 
     QTest::mouseMove(form().Image3, QPoint(60, 90));
-    QTRY_COMPARE(panelOf(form()), Panel::Browser);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panelOf(form()) == Panel::Browser; }));
     click(form().Label3);
 
     // A double click on VIEW runs it once: the browser stays open.

@@ -154,7 +154,7 @@ TEST_F(LogoTest, ATickRepaintsTheLogoSquareOnly) {
     QTest::qWait(50);
     PaintCounter logo(form().Image1), background(form().Image2), card(form().Image3);
     tick(form());
-    QTRY_VERIFY(logo.paints > 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logo.paints > 0; }));
     tick(form());
     QTest::qWait(50);
     EXPECT_EQ(background.paints, 0);

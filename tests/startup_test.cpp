@@ -53,7 +53,6 @@ TEST_P(StartupTest, ReportsAMissingFolderOnceAndStillOpens) {
 
     Form1->show();
     EXPECT_TRUE(Form1->isVisible());
-    Form1 = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,4 +99,27 @@ TEST(StartupTest, ExitEndsTheEventLoop) {
     EXPECT_EQ(window.application().Run(), 0);
     EXPECT_FALSE(timedOut);
     EXPECT_FALSE(window.form().isVisible());
+}
+
+// Every window starts the unit as the program does, whatever the window before it left.
+TEST(StartupTest, EachWindowStartsAfreshAndForgetsItselfWhenGone) {
+    DiscFixture disc;
+    disc.file("a/f0.bmp", "BM not really a picture");
+    disc.file("mpeg/li/x.mpg");
+    for (int run = 0; run < 2; ++run) {
+        {
+            Window window(disc.root());
+            EXPECT_EQ(FrameStep, 5);
+            EXPECT_EQ(FrameIndex, -5);
+            EXPECT_TRUE(AnimationOn);
+            EXPECT_EQ(PlayIndex, 0);
+            EXPECT_EQ(CommandBuffer, "");
+            tick(window.form(), 2); // a bad frame, reported once in each window's run
+            EXPECT_EQ(window.errors().size(), 1) << "run " << run;
+            FrameStep = 20;
+            PlayIndex = 3;
+            CommandBuffer = "left over";
+        }
+        EXPECT_EQ(Form1, nullptr);
+    }
 }

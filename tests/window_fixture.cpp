@@ -13,10 +13,6 @@ Window::Window(const std::filesystem::path& discRoot) : app_(discRoot) {
     app_.CreateForm(Form1);
 }
 
-Window::~Window() {
-    Form1 = nullptr;
-}
-
 void Window::show() {
     Form1->show();
     if (!QTest::qWaitForWindowExposed(Form1))
@@ -27,6 +23,9 @@ void WindowTest::open() {
     window = std::make_unique<Window>(disc.root());
     form().Timer1->SetEnabled(false);
     window->show();
+    // Off the window: Qt drops a move to where the pointer already is, and an earlier test in
+    // this process may have left it on the very point this one moves to.
+    QTest::mouseMove(&form(), QPoint(-1, -1));
 }
 
 void tick(TForm1& form, int times) {

@@ -16,7 +16,6 @@
 class Window {
 public:
     explicit Window(const std::filesystem::path& discRoot);
-    ~Window();
 
     TForm1& form() const { return *Form1; }
     TApplication& application() { return app_; }
@@ -31,6 +30,7 @@ private:
 };
 
 // The base of the window tests: a disc folder the test fills, then the window opened on it.
+// Wait with EXPECT_TRUE(QTest::qWaitFor(...)): QTRY_* report to QTest, which gtest never hears.
 class WindowTest : public ::testing::Test {
 protected:
     // Opens the window on the disc as the test made it and shows it. The timer is stopped:

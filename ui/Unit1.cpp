@@ -21,6 +21,20 @@ std::string CommandBuffer;
 // load, and a box every 100 ms would make the window unusable.
 static bool FrameFailureReported = false;
 
+void TForm1::startUnitVariables() {
+    FrameStep = 0;
+    FrameIndex = 0;
+    AnimationOn = false;
+    PlayIndex = 0;
+    CommandBuffer.clear();
+    FrameFailureReported = false;
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
 namespace {
 
 // The frame at `position` of the frame list, from "\a" on the disc, into the logo square.

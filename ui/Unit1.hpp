@@ -47,7 +47,13 @@ public:
     void Label4Click(TObject* Sender);
     void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
-    explicit TForm1(TApplication* Owner); // builds the layout (Unit1_layout.cpp)
+    // Builds the layout (Unit1_layout.cpp) and gives the unit's variables their start values,
+    // so each window starts as the program does, whatever an earlier window left.
+    explicit TForm1(TApplication* Owner);
+    ~TForm1() override; // clears Form1 when it is this window
+
+private:
+    static void startUnitVariables();
 };
 
 extern TForm1* Form1;

@@ -26,6 +26,7 @@ TLabel* menuWord(QWidget* parent, int left, int top, const QString& caption) {
 
 TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     using namespace std::placeholders;
+    startUnitVariables();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Owner->Title); // the caption bar is never shown; the task bar shows the title
     SetBorderStyle(TFormBorderStyle::bsNone);
