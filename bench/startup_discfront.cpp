@@ -1,6 +1,7 @@
 // The program's start-up exactly as app/main.cpp does it, ending after the first paint.
 #include "first_paint.hpp"
 #include "ui/Unit1.hpp"
+#include "ui/startup.hpp"
 
 #include <QApplication>
 #include <filesystem>
@@ -8,8 +9,7 @@
 int main(int argc, char* argv[]) {
     QApplication qt(argc, argv);
     TApplication Application(std::filesystem::current_path());
-    Application.Initialize();
-    Application.CreateForm(Form1);
+    startUp(Application);
     quitAfterFirstPaint(*Form1);
     return Application.Run();
 }

@@ -6,6 +6,7 @@
 #include "core/file_bytes.hpp"
 #include "platform/picture.hpp"
 #include "ui/Unit1.hpp"
+#include "ui/startup.hpp"
 
 #include <QApplication>
 #include <QBuffer>
@@ -149,8 +150,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "error box: %s\n", qPrintable(message));
         std::exit(1);
     });
-    Application.Initialize();
-    Application.CreateForm(Form1);
+    startUp(Application);
     Form1->Timer1->SetEnabled(false); // only the bench ticks
     showExposed(*Form1);
 

@@ -1,4 +1,5 @@
 #include "disc_fixture.hpp"
+#include "ui/startup.hpp"
 #include "window_fixture.hpp"
 
 #include <QTest>
@@ -36,7 +37,7 @@ TEST_P(StartupTest, ReportsAMissingFolderOnceAndStillOpens) {
         errors << message;
         shownBeforeError = Form1 && Form1->isVisible();
     });
-    app.CreateForm(Form1);
+    startUp(app);
 
     if (c.missingFolder) {
         ASSERT_EQ(errors.size(), 1);

@@ -1,6 +1,7 @@
 #include "window_fixture.hpp"
 
 #include "core/posix_handles.hpp"
+#include "ui/startup.hpp"
 
 #include <QTest>
 #include <cstdio>
@@ -9,8 +10,7 @@
 
 Window::Window(const std::filesystem::path& discRoot) : app_(discRoot) {
     app_.SetErrorBox([this](const QString& message) { errors_ << message; });
-    app_.Initialize();
-    app_.CreateForm(Form1);
+    startUp(app_);
 }
 
 void Window::show() {
