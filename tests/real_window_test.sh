@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The program in a real X window under Xvfb, driven with xdotool as a user would: placement,
-# artwork, the animated logo, hover, the browser, PLAY and EXIT.
+# artwork, the animated logo, hover, the browser, PLAY and EXIT. Exits 77 (skipped) when a tool
+# it needs is missing.
 set -euo pipefail
 program=$1
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing (bash scripts/deps.sh --test)"; exit 77; }
+done
 work=$(mktemp -d)
 xvfb_pid='' app_pid=''
 cleanup() {
@@ -17,11 +21,12 @@ check() { # check NAME COMMAND...
     if "${@:2}"; then passed=$((passed + 1)); else echo "FAILED: $1"; failed=$((failed + 1)); fi
 }
 
-display=:$((100 + $$ % 400))
-Xvfb "$display" -screen 0 1024x768x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=:$(head -n 1 "$work/display")
 
 # A small disc: a full cycle of red frames, one video, a player that records its arguments.
 disc=$work/disc
