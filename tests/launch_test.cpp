@@ -141,8 +141,37 @@ TEST_F(LaunchTest, WithoutAPlayerThatRunsHereTheDesktopOpensTheVideo) {
     click(form().Label1);
     ASSERT_TRUE(opener.waitForRuns(2));
 
+    // A program for this system on a medium without execute bits.
+    fs::copy_file("/bin/true", disc.path("mpeg/DMPEG"), fs::copy_options::overwrite_existing);
+    fs::permissions(disc.path("mpeg/DMPEG"), fs::perms(0444));
+    click(form().Label1);
+    ASSERT_TRUE(opener.waitForRuns(3));
+
     for (const auto& run : opener.runs())
         EXPECT_EQ(run.arguments, std::vector<std::string>{disc.path("mpeg/li/clip.mpg").native()});
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
+}
+
+TEST_F(LaunchTest, APlayerScriptWithoutExecuteBitsRunsThroughItsInterpreter) {
+    disc.folder("a");
+    disc.file("mpeg/li/my clip.mpg");
+    RecordingProgram player(disc.path("MPEG/DMPEG"), outside.path("runs"));
+    fs::permissions(disc.path("MPEG/DMPEG"), fs::perms(0444));
+    RecordingProgram opener(outside.path("bin/xdg-open"), outside.path("opened"));
+    PathScope path(outside.path("bin"), false);
+    open();
+
+    selectEntry(*form().flb2, "my clip.mpg");
+    click(form().Label1);
+    ASSERT_TRUE(player.waitForRuns(1));
+    const auto run = player.runs()[0];
+    EXPECT_EQ(run.arguments,
+              (std::vector<std::string>{"-l0", disc.path("mpeg/li/my clip.mpg").native()}));
+    EXPECT_EQ(run.workingDirectory, disc.path("mpeg/li"));
+    EXPECT_EQ(CommandBuffer, "/bin/sh " + disc.path("MPEG/DMPEG").native() + " -l0 '" +
+                                 disc.path("mpeg/li/my clip.mpg").native() + "'");
+    EXPECT_TRUE(opener.runs().empty());
+    EXPECT_EQ(zombieChildren(), 0);
     EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
 }
 

@@ -5,6 +5,7 @@
 #include "core/launch_command.hpp"
 #include "core/panel_state.hpp"
 #include "core/process_launch.hpp"
+#include "core/script_start.hpp"
 
 #include <string>
 
@@ -78,20 +79,16 @@ void start(const core::LaunchCommand& command) {
     core::startDetached(command);
 }
 
-// The disc's player with the video; when it is missing or cannot run on this system, the
-// desktop's default application for the video instead.
+// The disc's player with the video (a script on a medium without execute bits through its
+// interpreter); when it is missing or cannot run on this system, the desktop's default
+// application for the video instead.
 void playVideo(core::Disc& disc, const std::filesystem::path& folder, const std::string& file) {
-    const core::LaunchCommand player = core::playerCommand(disc, folder, file);
     std::string playerFailure;
-    if (auto why = core::whyCannotRun(player.program)) {
-        playerFailure = core::IoError("Cannot start", player.program, *why).what();
-    } else {
-        try {
-            start(player);
-            return;
-        } catch (const core::IoError& e) {
-            playerFailure = e.what();
-        }
+    try {
+        start(core::runnableCommand(core::playerCommand(disc, folder, file)));
+        return;
+    } catch (const core::IoError& e) {
+        playerFailure = e.what();
     }
     try {
         start(core::openCommand(folder / file, disc.currentDirectory()));
