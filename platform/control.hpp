@@ -1,9 +1,6 @@
 #pragma once
 
-#include "platform/events.hpp"
-
 #include <QEvent>
-#include <QMouseEvent>
 #include <QObject>
 #include <QWidget>
 
@@ -33,17 +30,4 @@ private:
 inline void setAlign(QWidget* control, TAlign align) {
     if (align == TAlign::alClient)
         new FillParent(control);
-}
-
-// Mouse state as the event handlers receive it.
-inline TShiftState shiftOf(const QMouseEvent& event) {
-    return TShiftState{event.modifiers(), event.buttons()};
-}
-
-// Raises a control's OnMouseMove for `event`, if a handler is bound.
-inline void raiseMouseMove(QObject* sender, const TMouseMoveEvent& handler, QMouseEvent* event) {
-    if (!handler)
-        return;
-    const QPoint p = event->position().toPoint();
-    dispatchEvent(sender, [&] { handler(sender, shiftOf(*event), p.x(), p.y()); });
 }

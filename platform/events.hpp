@@ -20,6 +20,13 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 
+// A method of `object` as an event handler, for binding: Label2->OnClick = handler(this,
+// &TForm1::Label2Click).
+template <typename Object, typename... Args>
+std::function<void(Args...)> handler(Object* object, void (Object::*method)(Args...)) {
+    return [object, method](Args... args) { (object->*method)(args...); };
+}
+
 // Runs `handler` for an event raised by `control`; a failure it throws goes to the error box of
 // the application that owns the control's form.
 void dispatchEvent(const QObject* control, const std::function<void()>& handler) noexcept;

@@ -5,10 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {
-    // Moves arrive with no button held, as the menu highlighting needs.
-    setMouseTracking(true);
-}
+TImage::TImage(QWidget* parent) : TGraphicControl(parent) {}
 
 void TImage::SetPicture(const QPixmap& picture) {
     picture_ = picture;
@@ -64,10 +61,6 @@ void TImage::paintEvent(QPaintEvent*) {
         return;
     QPainter painter(this);
     painter.drawPixmap(origin(), picture_);
-}
-
-void TImage::mouseMoveEvent(QMouseEvent* event) {
-    raiseMouseMove(this, OnMouseMove, event);
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "platform/control.hpp"
 #include "platform/events.hpp"
+#include "platform/graphic_control.hpp"
 
 #include <QPixmap>
 #include <QWidget>
@@ -9,7 +10,7 @@
 
 // An image: its picture drawn unscaled at the top-left, or centred, and clipped. Without a
 // picture it draws nothing, so its parent shows through.
-class TImage : public QWidget {
+class TImage : public TGraphicControl {
     Q_OBJECT
 public:
     explicit TImage(QWidget* parent);
@@ -23,12 +24,10 @@ public:
     void SetHint(const QString& hint);
     void SetShowHint(bool show);
 
-    TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseDown;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -1,14 +1,11 @@
 #include "platform/label.hpp"
 
-#include "platform/control.hpp"
-
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
-TLabel::TLabel(QWidget* parent) : QWidget(parent), color_(palette().color(QPalette::WindowText)) {
-    setMouseTracking(true);
-}
+TLabel::TLabel(QWidget* parent)
+    : TGraphicControl(parent), color_(palette().color(QPalette::WindowText)) {}
 
 void TLabel::SetCaption(const QString& caption) {
     caption_ = caption;
@@ -38,10 +35,6 @@ void TLabel::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.setPen(color_);
     painter.drawText(QPoint(0, QFontMetrics(font()).ascent()), caption_);
-}
-
-void TLabel::mouseMoveEvent(QMouseEvent* event) {
-    raiseMouseMove(this, OnMouseMove, event);
 }
 
 void TLabel::mousePressEvent(QMouseEvent* event) {

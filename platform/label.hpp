@@ -2,12 +2,13 @@
 
 #include "platform/colors.hpp"
 #include "platform/events.hpp"
+#include "platform/graphic_control.hpp"
 
 #include <QWidget>
 
 // A transparent label: its caption drawn over whatever lies beneath, in its own font and colour.
 // It sizes itself to the caption and keeps its left edge when the caption changes.
-class TLabel : public QWidget {
+class TLabel : public TGraphicControl {
     Q_OBJECT
 public:
     explicit TLabel(QWidget* parent);
@@ -19,11 +20,9 @@ public:
     void SetFontColor(const TColor& color);
 
     TNotifyEvent OnClick;
-    TMouseMoveEvent OnMouseMove;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

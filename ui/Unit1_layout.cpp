@@ -25,7 +25,6 @@ TLabel* menuWord(QWidget* parent, int left, int top, const QString& caption) {
 } // namespace
 
 TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
-    using namespace std::placeholders;
     startUnitVariables();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Owner->Title); // the caption bar is never shown; the task bar shows the title
@@ -35,7 +34,7 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     setFont(font);
-    OnCreate = std::bind(&TForm1::FormCreate, this, _1);
+    OnCreate = handler(this, &TForm1::FormCreate);
 
     Panel2 = new TPanel(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -51,27 +50,27 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(5, 5, 447, 337);
     Image2->SetPicture(QPixmap(QStringLiteral(":/assets/background.bmp")));
-    Image2->OnMouseMove = std::bind(&TForm1::Image2MouseMove, this, _1, _2, _3, _4);
+    Image2->OnMouseMove = handler(this, &TForm1::Image2MouseMove);
 
     Label2 = menuWord(Panel2->client(), 389, 300, QStringLiteral("EXIT"));
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->OnClick = std::bind(&TForm1::Label2Click, this, _1);
-    Label2->OnMouseMove = std::bind(&TForm1::Label2MouseMove, this, _1, _2, _3, _4);
+    Label2->OnClick = handler(this, &TForm1::Label2Click);
+    Label2->OnMouseMove = handler(this, &TForm1::Label2MouseMove);
 
     Label1 = menuWord(Panel2->client(), 387, 260, QStringLiteral("PLAY"));
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->OnClick = std::bind(&TForm1::Label1Click, this, _1);
-    Label1->OnMouseMove = std::bind(&TForm1::Label1MouseMove, this, _1, _2, _3, _4);
+    Label1->OnClick = handler(this, &TForm1::Label1Click);
+    Label1->OnMouseMove = handler(this, &TForm1::Label1MouseMove);
 
     Label3 = menuWord(Panel2->client(), 387, 215, QStringLiteral("VIEW"));
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->OnClick = std::bind(&TForm1::Label3Click, this, _1);
-    Label3->OnMouseMove = std::bind(&TForm1::Label3MouseMove, this, _1, _2, _3, _4);
+    Label3->OnClick = handler(this, &TForm1::Label3Click);
+    Label3->OnMouseMove = handler(this, &TForm1::Label3MouseMove);
 
     Label4 = menuWord(Panel2->client(), 392, 175, QStringLiteral("CD"));
     Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->OnClick = std::bind(&TForm1::Label4Click, this, _1);
-    Label4->OnMouseMove = std::bind(&TForm1::Label4MouseMove, this, _1, _2, _3, _4);
+    Label4->OnClick = handler(this, &TForm1::Label4Click);
+    Label4->OnMouseMove = handler(this, &TForm1::Label4MouseMove);
 
     Panel1 = new TPanel(Panel2->client());
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -86,7 +85,7 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     Image1->SetCenter(true);
     Image1->SetHint(QStringLiteral("Left-->Slow down; Right-->Speed up ..."));
     Image1->SetShowHint(true);
-    Image1->OnMouseDown = std::bind(&TForm1::Image1MouseDown, this, _1, _2, _3, _4, _5);
+    Image1->OnMouseDown = handler(this, &TForm1::Image1MouseDown);
 
     Panel3 = new TPanel(Panel2->client());
     Panel3->setObjectName(QStringLiteral("Panel3"));
@@ -99,14 +98,14 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     Image3->setGeometry(0, 0, 129, 184);
     Image3->SetAlign(TAlign::alClient);
     Image3->SetPicture(QPixmap(QStringLiteral(":/assets/credits.bmp")));
-    Image3->OnMouseMove = std::bind(&TForm1::Image3MouseMove, this, _1, _2, _3, _4);
+    Image3->OnMouseMove = handler(this, &TForm1::Image3MouseMove);
 
     DLB = new TDirectoryListBox(Panel2->client(), Owner->Disc());
     DLB->setObjectName(QStringLiteral("DLB"));
     DLB->setGeometry(24, 120, 129, 33);
     DLB->SetItemHeight(16);
     DLB->hide();
-    DLB->OnChange = std::bind(&TForm1::DLBChange, this, _1);
+    DLB->OnChange = handler(this, &TForm1::DLBChange);
 
     flb1 = new TFileListBox(this, Owner->Disc());
     flb1->setObjectName(QStringLiteral("flb1"));
@@ -127,5 +126,5 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->SetInterval(100);
     Timer1->SetEnabled(true);
-    Timer1->OnTimer = std::bind(&TForm1::Timer1Timer, this, _1);
+    Timer1->OnTimer = handler(this, &TForm1::Timer1Timer);
 }
