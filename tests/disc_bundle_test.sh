@@ -2,11 +2,12 @@
 # The disc's own front end on a machine without Qt: a disc made of the bundle, started through its
 # autorun.sh in a mount namespace where every host Qt library is an empty file and the host's Qt
 # plugins are gone, with a cleared environment, under Xvfb. The window must appear, the logo
-# animate and EXIT end it with 0, and every shared object it mapped must come from the bundle or
-# from the libraries the bundle leaves to the system.
+# animate, PLAY reach the disc's player and EXIT end it with 0, and every shared object it mapped
+# must come from the bundle or from the libraries the bundle leaves to the system.
 # Usage: disc_bundle_test.sh BUNDLE_DIR EXCLUDED_LIBRARIES_FILE [--no-execute-bits]
 # With --no-execute-bits every file on the disc loses its execute bits and the disc starts as
-# `sh autorun.sh`, as on a medium that shows none.
+# `sh autorun.sh`, as on a medium that shows none; PLAY then reaches the player script through
+# the interpreter its first line names.
 set -euo pipefail
 bundle=$1
 excluded=$2
@@ -43,7 +44,7 @@ display=:$(cat "$work/display")
 export DISPLAY=$display
 
 # The disc: the bundle at its root, a logo that turns from red to blue every 20 frames, one video
-# and a player script.
+# and a player script that records what it was given.
 disc=$work/disc
 mkdir -p "$disc/a" "$disc/mpeg/li" "$disc/MPEG"
 cp -R "$bundle/." "$disc/"
@@ -52,7 +53,10 @@ convert -size 105x105 xc:blue "BMP3:$work/blue.bmp"
 perl -e 'for (0 .. 719) { link(($_ / 20 % 2 ? $ARGV[1] : $ARGV[0]), sprintf("%s/f%03d.bmp", $ARGV[2], $_)) or die "$!" }' \
     "$work/red.bmp" "$work/blue.bmp" "$disc/a"
 : >"$disc/mpeg/li/clip.mpg"
-printf '#!/bin/sh\nexit 0\n' >"$disc/MPEG/DMPEG"
+cat >"$disc/MPEG/DMPEG" <<SH
+#!/bin/sh
+printf '%s\n' "\$@" > '$work/played.tmp' && mv '$work/played.tmp' '$work/played'
+SH
 chmod +x "$disc/MPEG/DMPEG"
 if [[ $no_exec == --no-execute-bits ]]; then
     find "$disc" -type f -exec chmod a-x {} +
@@ -107,6 +111,18 @@ maps_audit() {
     [[ -z $stray ]]
 }
 
+# Opens the browser, selects the clip and clicks PLAY; true when the player got it.
+plays_clip() {
+    xdotool mousemove --window "$window" 405 225 click 1
+    sleep 0.3
+    xdotool mousemove --window "$window" 60 168 click 1
+    sleep 0.2
+    xdotool mousemove --window "$window" 405 270 click 1
+    for _ in $(seq 50); do [[ -f $work/played ]] && break; sleep 0.1; done
+    [[ $(cat "$work/played" 2>/dev/null) == "-l0
+$disc/mpeg/li/clip.mpg" ]]
+}
+
 # Clicks EXIT and waits for the process; true when it ended with 0.
 exit_with_zero() {
     local status=0
@@ -137,6 +153,7 @@ if [[ -n $window ]]; then
     fi
     check "nothing mapped from the host's libraries beyond the excluded ones" \
         maps_audit "$app_pid" "${program%/*}"
+    check "PLAY reaches the disc's player" plays_clip
     check "EXIT ends it with 0" exit_with_zero
 
     if [[ $no_exec == --no-execute-bits ]]; then

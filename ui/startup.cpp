@@ -1,6 +1,7 @@
 #include "ui/startup.hpp"
 
 #include "ui/Unit1.hpp"
+#include "ui/carried_font.hpp"
 
 #include <QApplication>
 #include <QIcon>
@@ -9,6 +10,7 @@ void startUp(TApplication& Application) {
     QIcon icon(QStringLiteral(":/assets/icon.bmp")); // 32 x 32; 48 x 48 for larger docks
     icon.addFile(QStringLiteral(":/assets/discfront.png"));
     QApplication::setWindowIcon(icon);
+    registerCarriedFont(carriedFontFile());
     Application.Initialize();
     Application.CreateForm(Form1);
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The menu words are set in bold Arial. Where the system has no bold face with Arial's metrics,
+// fontconfig falls back to a wider or narrower one and the words no longer fit their places, so
+// the disc carries Liberation Sans Bold beside the program.
+
+// Registers `fontFile` as the face for Arial when the system lacks one; true when it did. A
+// missing or unreadable file leaves the system's fallback in place.
+bool registerCarriedFont(const QString& fontFile);
+
+// Where the program looks for the carried face: fonts/ beside itself.
+QString carriedFontFile();
