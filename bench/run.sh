@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the benchmarks and the demo disc, then measures start-up, the animation tick and the
-# running program's processor time, each against a baseline measured in the same run.
+# Builds the benchmarks and the demo disc, then measures start-up, the animation tick, opening a
+# large folder and the running program's processor time, each against a baseline measured in the
+# same run.
 # Usage: bash bench/run.sh [BUILD_DIR]   (default: build/ of this repository)
 # BENCH_RUNS, BENCH_TICKS and BENCH_CPU_SECONDS shorten or lengthen the parts (15, 2000, 60).
 # BENCH_CPU (default 0) is the one processor everything is measured on; empty leaves all free.
@@ -62,6 +63,15 @@ echo "== tick: Timer1Timer + Image1->repaint() against QImage::load of the same 
 for platform in offscreen xcb; do
     (cd "$disc" && QT_QPA_PLATFORM=$platform "$bin/bench_tick" "$ticks") | show
 done
+
+echo "== opening a large folder in the browser, up to its rows painted, against a plain listing"
+# In memory where the machine has it: making and removing 100,000 entries on a disk takes minutes.
+list_tmp=$work
+[[ -d /dev/shm && -w /dev/shm ]] && list_tmp=$(mktemp -d /dev/shm/discfront-bench-XXXXXX)
+for platform in offscreen xcb; do
+    TMPDIR=$list_tmp QT_QPA_PLATFORM=$platform "$bin/bench_list_fill" | show
+done
+[[ $list_tmp == "$work" ]] || rm -rf "$list_tmp"
 
 echo "== processor time of build/app/discfront animating under Xvfb, ${seconds} s at each step"
 clock_ticks=$(getconf CLK_TCK)

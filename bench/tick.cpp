@@ -154,7 +154,7 @@ int main(int argc, char* argv[]) {
     Form1->Timer1->SetEnabled(false); // only the bench ticks
     showExposed(*Form1);
 
-    const auto folder = Application.Disc().resolve("\\a");
+    const auto folder = Application.Disc().resolve("\\a", core::Entry::Folder);
     std::vector<std::filesystem::path> files;
     std::vector<QImage> decoded;
     std::vector<QPixmap> converted;
@@ -200,7 +200,8 @@ int main(int argc, char* argv[]) {
 
     // The tick's parts, each over the same frames in turn.
     QImage canvas(Form1->Image1->size(), QImage::Format_RGB32);
-    const double resolve = medianOf(n, [&](int) { Application.Disc().resolve("\\a"); });
+    const double resolve =
+        medianOf(n, [&](int) { Application.Disc().resolve("\\a", core::Entry::Folder); });
     const double read = medianOf(n, [&](int i) { core::readFileBytes(files[at(i)]); });
     const double readDecode = medianOf(n, [&](int i) {
         const std::string bytes = core::readFileBytes(files[at(i)]);
@@ -232,7 +233,8 @@ int main(int argc, char* argv[]) {
     const Pair proposed = alternate(
         n, [&, i = 0]() mutable { return i++ % frames; },
         [&](int frame) {
-            const auto file = Application.Disc().resolve("\\a") / Form1->flb1->Item(frame);
+            const auto file =
+                Application.Disc().resolve("\\a", core::Entry::Folder) / Form1->flb1->Item(frame);
             Form1->Image1->SetPicture(QPixmap::fromImage(decodeBmp8(core::readFileBytes(file))));
             Form1->Image1->repaint();
         },

@@ -1,5 +1,6 @@
 #include "core/folder_listing.hpp"
 
+#include "core/disc.hpp"
 #include "core/file_mask.hpp"
 #include "core/io_error.hpp"
 #include "core/name_order.hpp"
@@ -16,30 +17,42 @@ namespace {
 
 enum class Kind { File, Folder, Other };
 
-Kind kindOf(DIR* dir, const dirent& entry) {
+struct EntryKind {
+    Kind kind;
+    bool link;
+};
+
+EntryKind kindOf(DIR* dir, const dirent& entry) {
     switch (entry.d_type) {
     case DT_REG:
-        return Kind::File;
+        return {Kind::File, false};
     case DT_DIR:
-        return Kind::Folder;
+        return {Kind::Folder, false};
     case DT_LNK:
     case DT_UNKNOWN:
         break;
     default:
-        return Kind::Other;
+        return {Kind::Other, false};
     }
     struct stat st {};
-    if (fstatat(dirfd(dir), entry.d_name, &st, 0) != 0)
-        return Kind::Other; // a dangling link lists as nothing
+    bool link = entry.d_type == DT_LNK;
+    if (!link) { // a file system that gives no types: ask, without following a link
+        if (fstatat(dirfd(dir), entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return {Kind::Other, false};
+        link = S_ISLNK(st.st_mode);
+    }
+    if (link && fstatat(dirfd(dir), entry.d_name, &st, 0) != 0)
+        return {Kind::Other, true}; // a dangling link lists as nothing
     if (S_ISREG(st.st_mode))
-        return Kind::File;
+        return {Kind::File, link};
     if (S_ISDIR(st.st_mode))
-        return Kind::Folder;
-    return Kind::Other;
+        return {Kind::Folder, link};
+    return {Kind::Other, link};
 }
 
 template <typename Keep>
-std::vector<std::string> listFolder(const std::filesystem::path& folder, Keep keep) {
+std::vector<std::string> listFolder(const std::filesystem::path& folder, const Disc& disc,
+                                    Keep keep) {
     const DirectoryStream dir = openDirectory(folder.c_str());
     if (!dir)
         throwIoError("Cannot open folder", folder, errno);
@@ -51,8 +64,11 @@ std::vector<std::string> listFolder(const std::filesystem::path& folder, Keep ke
             break;
         if (entry->d_name[0] == '.')
             continue;
-        if (keep(kindOf(dir.get(), *entry), std::string_view(entry->d_name)))
-            names.emplace_back(entry->d_name);
+        const EntryKind kind = kindOf(dir.get(), *entry);
+        const std::string_view name(entry->d_name);
+        // Only a link can lead off the disc from a folder on it; its target decides.
+        if (keep(kind.kind, name) && (!kind.link || disc.contains(folder / name)))
+            names.emplace_back(name);
     }
     if (errno != 0)
         throwIoError("Cannot read folder", folder, errno);
@@ -63,14 +79,16 @@ std::vector<std::string> listFolder(const std::filesystem::path& folder, Keep ke
 
 } // namespace
 
-std::vector<std::string> listFiles(const std::filesystem::path& folder, std::string_view mask) {
-    return listFolder(folder, [mask](Kind kind, std::string_view name) {
+std::vector<std::string> listFiles(const std::filesystem::path& folder, std::string_view mask,
+                                   const Disc& disc) {
+    return listFolder(folder, disc, [mask](Kind kind, std::string_view name) {
         return kind == Kind::File && matchesMask(name, mask);
     });
 }
 
-std::vector<std::string> listSubfolders(const std::filesystem::path& folder) {
-    return listFolder(folder, [](Kind kind, std::string_view) { return kind == Kind::Folder; });
+std::vector<std::string> listSubfolders(const std::filesystem::path& folder, const Disc& disc) {
+    return listFolder(folder, disc,
+                      [](Kind kind, std::string_view) { return kind == Kind::Folder; });
 }
 
 } // namespace core

@@ -33,8 +33,9 @@ std::string LaunchCommand::text() const {
 
 LaunchCommand playerCommand(const Disc& disc, const std::filesystem::path& folder,
                             const std::string& file) {
-    return {
-        disc.resolve("\\MPEG\\DMPEG"), {"-l0", (folder / file).native()}, disc.currentDirectory()};
+    return {disc.resolve("\\MPEG\\DMPEG", Entry::File),
+            {"-l0", (folder / file).native()},
+            disc.currentDirectory()};
 }
 
 LaunchCommand openCommand(const std::filesystem::path& target,

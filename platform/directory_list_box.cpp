@@ -2,47 +2,37 @@
 
 #include "core/disc.hpp"
 #include "core/folder_listing.hpp"
-#include "core/io_error.hpp"
 #include "platform/list_rows.hpp"
+#include "platform/name_list_model.hpp"
 
 #include <QKeyEvent>
 #include <QShowEvent>
 
-namespace {
-constexpr int PathRole = Qt::UserRole;
-
-QString rowText(const std::filesystem::path& folder) {
-    const std::string name = folder.filename().native();
-    return name.empty() ? QString::fromStdString(folder.native()) : displayName(name);
-}
-} // namespace
-
 TDirectoryListBox::TDirectoryListBox(QWidget* parent, core::Disc& disc)
-    : QListWidget(parent), disc_(disc), rows_(new ListRowDelegate(this, 16)),
-      folder_(disc.currentDirectory()) {
-    setUpListWidget(this, rows_);
-    connect(this, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* row) { dispatchEvent(this, [this, row] { open(row); }); });
+    : QListView(parent), disc_(disc), rows_(new ListRowDelegate(this, 16)),
+      names_(new NameListModel(this)), folder_(disc.currentDirectory()) {
+    setUpListView(this, rows_);
+    setModel(names_);
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& row) { dispatchEvent(this, [this, row] { open(row); }); });
     if (!disc_.contains(folder_))
         folder_ = disc_.root();
 }
 
-// Rows are read when the list is first shown, not at start-up: it starts hidden, and measuring
-// rows is most of what building it costs.
+// Rows are read when the list is first shown, not at start-up: it starts hidden.
 void TDirectoryListBox::showEvent(QShowEvent* event) {
-    QListWidget::showEvent(event);
+    QListView::showEvent(event);
     if (!filled_)
-        dispatchEvent(this, [this] { fill(core::listSubfolders(folder_)); });
+        dispatchEvent(this, [this] { fill(core::listSubfolders(folder_, disc_)); });
 }
 
 void TDirectoryListBox::SetDirectory(const std::filesystem::path& folder) {
-    if (!disc_.contains(folder))
-        throw core::IoError("Cannot open folder", folder, "it is not on the disc");
-    const auto subfolders = core::listSubfolders(folder);
+    disc_.requireOnDisc("Cannot open folder", folder);
+    auto subfolders = core::listSubfolders(folder, disc_);
     const bool changed = folder != folder_;
     folder_ = folder;
     disc_.setCurrentDirectory(folder_);
-    fill(subfolders);
+    fill(std::move(subfolders));
     if (changed && OnChange)
         OnChange(this);
 }
@@ -52,45 +42,49 @@ void TDirectoryListBox::SetItemHeight(int height) {
     doItemsLayout();
 }
 
-void TDirectoryListBox::fill(const std::vector<std::string>& subfolders) {
+void TDirectoryListBox::fill(std::vector<std::string> subfolders) {
     filled_ = true;
-    clear();
-    auto addRow = [this](const std::filesystem::path& path, int depth, bool onPath) {
-        auto* row = new QListWidgetItem(rowText(path), this);
-        row->setData(PathRole, QByteArray::fromStdString(path.native()));
-        row->setData(ListRowDelegate::DepthRole, depth);
-        row->setData(ListRowDelegate::OpenRole, onPath);
-        return row;
-    };
-    int depth = 0;
-    std::filesystem::path path = disc_.root();
-    QListWidgetItem* current = addRow(path, depth, true);
-    for (const auto& component : folder_.lexically_relative(disc_.root())) {
-        if (component == ".")
-            continue;
-        path /= component;
-        current = addRow(path, ++depth, true);
-    }
-    for (const std::string& name : subfolders)
-        addRow(folder_ / name, depth + 1, false);
-    setCurrentItem(current);
+    const std::filesystem::path below = folder_.lexically_relative(disc_.root());
+    std::vector<std::string> names;
+    names.reserve(subfolders.size() + 8);
+    const std::string rootName = disc_.root().filename().native();
+    names.push_back(rootName.empty() ? disc_.root().native() : rootName);
+    for (const auto& component : below)
+        if (component != ".")
+            names.push_back(component.native());
+    pathRows_ = static_cast<int>(names.size());
+    const bool leaf = subfolders.empty();
+    names.insert(names.end(), std::make_move_iterator(subfolders.begin()),
+                 std::make_move_iterator(subfolders.end()));
+    names_->setTree(std::move(names), pathRows_);
+
+    const QModelIndex current = names_->index(pathRows_ - 1);
+    setCurrentIndex(current);
     // The open folder with what lies below it, or, for a folder without subfolders, with its
     // parent: either way the two visible rows say where the user is.
-    scrollToItem(current, subfolders.empty() ? QAbstractItemView::PositionAtBottom
-                                             : QAbstractItemView::PositionAtTop);
+    scrollTo(current, leaf ? PositionAtBottom : PositionAtTop);
 }
 
-void TDirectoryListBox::open(const QListWidgetItem* row) {
-    if (!row)
+// Row `row` as a full path: a row on the open path, or a subfolder of the open folder.
+std::filesystem::path TDirectoryListBox::pathOf(int row) const {
+    if (row >= pathRows_)
+        return folder_ / names_->name(row);
+    std::filesystem::path path = disc_.root();
+    for (int i = 1; i <= row; ++i)
+        path /= names_->name(i);
+    return path;
+}
+
+void TDirectoryListBox::open(const QModelIndex& row) {
+    if (!row.isValid())
         return;
-    const QByteArray path = row->data(PathRole).toByteArray();
-    SetDirectory(std::filesystem::path(path.toStdString()));
+    SetDirectory(pathOf(row.row()));
 }
 
 void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        dispatchEvent(this, [this] { open(currentItem()); });
+        dispatchEvent(this, [this] { open(currentIndex()); });
         return;
     }
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }

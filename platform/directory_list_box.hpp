@@ -2,19 +2,22 @@
 
 #include "platform/events.hpp"
 
-#include <QListWidget>
+#include <QListView>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace core {
 class Disc;
 }
 class ListRowDelegate;
+class NameListModel;
 
 // The disc's folders as a tree cut down to one path: the disc root, each folder down to the
 // current one, then the current folder's subfolders by name. A folder opens on double click or
 // Enter, which moves the program's current directory there and raises OnChange. Its top is the
-// disc root: it never leaves the disc.
-class TDirectoryListBox : public QListWidget {
+// disc root and it lists no folder whose real location lies off the disc: it never leaves it.
+class TDirectoryListBox : public QListView {
     Q_OBJECT
 public:
     TDirectoryListBox(QWidget* parent, core::Disc& disc);
@@ -32,11 +35,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void fill(const std::vector<std::string>& subfolders);
-    void open(const QListWidgetItem* row);
+    void fill(std::vector<std::string> subfolders);
+    void open(const QModelIndex& row);
+    std::filesystem::path pathOf(int row) const;
 
     core::Disc& disc_;
     ListRowDelegate* rows_;
+    NameListModel* names_;
     std::filesystem::path folder_;
+    int pathRows_ = 0;
     bool filled_ = false;
 };

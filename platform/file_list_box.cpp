@@ -2,26 +2,31 @@
 
 #include "core/disc.hpp"
 #include "core/folder_listing.hpp"
+#include "core/io_error.hpp"
 #include "platform/events.hpp"
 #include "platform/list_rows.hpp"
+#include "platform/name_list_model.hpp"
 
+#include <QItemSelectionModel>
 #include <stdexcept>
 
 TFileListBox::TFileListBox(QWidget* parent, core::Disc& disc)
-    : QListWidget(parent), disc_(disc), rows_(new ListRowDelegate(this, 13)),
-      folder_(disc.currentDirectory()) {
-    setUpListWidget(this, rows_);
+    : QListView(parent), disc_(disc), rows_(new ListRowDelegate(this, 13)),
+      names_(new NameListModel(this)), folder_(disc.currentDirectory()) {
+    setUpListView(this, rows_);
+}
+
+bool TFileListBox::hasRows() const {
+    return model() == names_;
 }
 
 void TFileListBox::load(std::filesystem::path folder) {
-    auto names = core::listFiles(folder, mask_); // throws before anything changes
-    names_ = std::move(names);
+    disc_.requireOnDisc("Cannot open folder", folder);
+    auto names = core::listFiles(folder, mask_, disc_); // throws before anything changes
+    names_->setNames(std::move(names));                 // the view drops its selection
     folder_ = std::move(folder);
     loaded_ = true;
-    clear();
-    for (const std::string& name : names_)
-        addItem(displayName(name));
-    setCurrentRow(-1);
+    pendingIndex_ = -1;
 }
 
 void TFileListBox::ensureLoaded() {
@@ -53,29 +58,48 @@ void TFileListBox::SetColor(const TColor& color) {
 
 int TFileListBox::Count() {
     ensureLoaded();
-    return static_cast<int>(names_.size());
+    return names_->size();
 }
 
 const std::string& TFileListBox::Item(int index) {
     ensureLoaded();
-    if (index < 0 || index >= static_cast<int>(names_.size()))
+    if (index < 0 || index >= names_->size())
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) +
-                                "): the list has " + std::to_string(names_.size()) + " entries");
-    return names_[static_cast<std::size_t>(index)];
+                                "): the list has " + std::to_string(names_->size()) + " entries");
+    return names_->name(index);
 }
 
 bool TFileListBox::Selected(int index) {
     ensureLoaded();
-    const QListWidgetItem* row = item(index);
-    return row && row->isSelected();
+    if (!hasRows())
+        return index >= 0 && index == pendingIndex_;
+    return selectionModel()->isRowSelected(index, {});
 }
 
 void TFileListBox::SetItemIndex(int index) {
     ensureLoaded();
-    setCurrentRow(index);
+    const bool valid = index >= 0 && index < names_->size();
+    if (!hasRows()) {
+        pendingIndex_ = valid ? index : -1;
+        return;
+    }
+    if (valid) {
+        setCurrentIndex(names_->index(index));
+    } else {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+    }
 }
 
 void TFileListBox::showEvent(QShowEvent* event) {
-    QListWidget::showEvent(event);
-    dispatchEvent(this, [this] { ensureLoaded(); });
+    QListView::showEvent(event);
+    dispatchEvent(this, [this] {
+        ensureLoaded();
+        if (hasRows())
+            return;
+        setModel(names_);
+        if (pendingIndex_ >= 0)
+            setCurrentIndex(names_->index(pendingIndex_));
+        pendingIndex_ = -1;
+    });
 }

@@ -2,19 +2,20 @@
 
 #include "platform/colors.hpp"
 
-#include <QListWidget>
+#include <QListView>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace core {
 class Disc;
 }
 class ListRowDelegate;
+class NameListModel;
 
 // The plain, non-hidden files of one folder that match a mask, by name without regard to case,
-// with at most one selected. Entries are read on first use and on each change of folder.
-class TFileListBox : public QListWidget {
+// with at most one selected. Entries are read on first use and on each change of folder; the
+// view gets its rows only when first shown, so a list that is never shown builds none.
+class TFileListBox : public QListView {
     Q_OBJECT
 public:
     TFileListBox(QWidget* parent, core::Disc& disc);
@@ -41,11 +42,13 @@ protected:
 private:
     void load(std::filesystem::path folder);
     void ensureLoaded();
+    bool hasRows() const;
 
     core::Disc& disc_;
     ListRowDelegate* rows_;
+    NameListModel* names_;
     std::filesystem::path folder_;
     std::string mask_ = "*.*";
-    std::vector<std::string> names_;
     bool loaded_ = false;
+    int pendingIndex_ = -1; // the selection while the view has no rows
 };

@@ -63,9 +63,9 @@ void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     QStyledItemDelegate::paint(painter, text, index);
 }
 
-void setUpListWidget(QListWidget* list, ListRowDelegate* rows) {
+void setUpListView(QListView* list, ListRowDelegate* rows) {
     list->setItemDelegate(rows);
-    list->setUniformItemSizes(true); // otherwise the first paint lays out every row
+    list->setUniformItemSizes(true); // otherwise the first paint measures every row
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setTextElideMode(Qt::ElideRight);

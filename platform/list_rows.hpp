@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QListWidget>
+#include <QListView>
 #include <QStyledItemDelegate>
 #include <string_view>
 
@@ -25,5 +25,5 @@ private:
     int rowHeight_;
 };
 
-// The list widget settings both list boxes share: one selection, fixed rows, no icons.
-void setUpListWidget(QListWidget* list, ListRowDelegate* rows);
+// The view settings both list boxes share: one selection, fixed rows, no icons.
+void setUpListView(QListView* list, ListRowDelegate* rows);

@@ -34,6 +34,14 @@ std::filesystem::path DiscFixture::file(std::string_view relative, std::string_v
     return full;
 }
 
+std::filesystem::path DiscFixture::link(std::string_view relative,
+                                        const std::filesystem::path& target) const {
+    const auto full = root_ / relative;
+    std::filesystem::create_directories(full.parent_path());
+    std::filesystem::create_symlink(target, full);
+    return full;
+}
+
 std::filesystem::path DiscFixture::bmp(std::string_view relative, int width, int height,
                                        unsigned rgb) const {
     const int stride = (width * 3 + 3) & ~3;

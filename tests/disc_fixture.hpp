@@ -18,6 +18,9 @@ public:
     // Each makes the folders on the way; returns the full path.
     std::filesystem::path folder(std::string_view relative) const;
     std::filesystem::path file(std::string_view relative, std::string_view content = "") const;
+    // A symbolic link at `relative` to `target`, as written.
+    std::filesystem::path link(std::string_view relative,
+                               const std::filesystem::path& target) const;
     // A 24-bit BMP filled with one colour.
     std::filesystem::path bmp(std::string_view relative, int width, int height,
                               unsigned rgb = 0x808080) const;

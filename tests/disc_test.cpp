@@ -48,15 +48,34 @@ TEST(DiscTest, ResolvesExactlyFirstThenWithoutRegardToCase) {
     disc.folder("Frames/A");
     const core::Disc d(disc.root());
 
-    EXPECT_EQ(d.resolve("\\mpeg\\li"), disc.path("mpeg/li"));
-    EXPECT_EQ(d.resolve("\\MPEG\\DMPEG"), disc.path("MPEG/DMPEG"));
+    EXPECT_EQ(d.resolve("\\mpeg\\li", core::Entry::Folder), disc.path("mpeg/li"));
+    EXPECT_EQ(d.resolve("\\MPEG\\DMPEG", core::Entry::File), disc.path("MPEG/DMPEG"));
     // Component by component: MPEG matches exactly and holds no LI, so the path stays as written.
-    EXPECT_EQ(d.resolve("\\MPEG\\LI"), disc.path("MPEG/LI"));
-    EXPECT_EQ(d.resolve("\\frames\\a"), disc.path("Frames/A"));
-    EXPECT_EQ(d.resolve("\\"), disc.root());
+    EXPECT_EQ(d.resolve("\\MPEG\\LI", core::Entry::Folder), disc.path("MPEG/LI"));
+    EXPECT_EQ(d.resolve("\\frames\\a", core::Entry::Folder), disc.path("Frames/A"));
+    EXPECT_EQ(d.resolve("\\", core::Entry::Folder), disc.root());
     // A component that is not there stays as written, so the failure names it.
-    EXPECT_EQ(d.resolve("\\a"), disc.path("a"));
-    EXPECT_EQ(d.resolve("\\mpeg\\missing\\x"), disc.path("mpeg/missing/x"));
+    EXPECT_EQ(d.resolve("\\a", core::Entry::Folder), disc.path("a"));
+    EXPECT_EQ(d.resolve("\\mpeg\\missing\\x", core::Entry::File), disc.path("mpeg/missing/x"));
+}
+
+TEST(DiscTest, AFolderComponentMatchesFoldersOnlyAndAMatchIsCheckedAgain) {
+    DiscFixture disc;
+    disc.file("a", "not the frames");
+    disc.folder("A");
+    disc.file("MPEG/dmpeg");
+    const core::Disc d(disc.root());
+    EXPECT_EQ(d.resolve("\\a", core::Entry::Folder), disc.path("A"));
+    EXPECT_EQ(d.resolve("\\a", core::Entry::File), disc.path("a"));
+    EXPECT_EQ(d.resolve("\\a\\x", core::Entry::File), disc.path("A/x"));
+    EXPECT_EQ(d.resolve("\\mpeg\\DMPEG", core::Entry::File), disc.path("MPEG/dmpeg"));
+
+    // A remembered match that has gone is looked for again on the next use.
+    std::filesystem::remove(disc.path("a"));
+    std::filesystem::rename(disc.path("A"), disc.path("a"));
+    EXPECT_EQ(d.resolve("\\a", core::Entry::Folder), disc.path("a"));
+    std::filesystem::rename(disc.path("a"), disc.path("A"));
+    EXPECT_EQ(d.resolve("\\a", core::Entry::Folder), disc.path("A"));
 }
 
 TEST(DiscTest, LocatesPathsAndKeepsItsOwnCurrentDirectory) {
@@ -75,4 +94,21 @@ TEST(DiscTest, LocatesPathsAndKeepsItsOwnCurrentDirectory) {
     EXPECT_FALSE(d.contains(disc.root().parent_path()));
     EXPECT_FALSE(d.contains(disc.path("a/../..")));
     EXPECT_FALSE(d.contains(disc.root().string() + "-other"));
+    EXPECT_FALSE(d.contains(disc.path("gone")));
+
+    // By real location, not by name.
+    DiscFixture outside;
+    disc.link("a/in", "../a/b");
+    disc.link("a/out", outside.root());
+    disc.link("a/etc", "/etc");
+    EXPECT_TRUE(d.contains(disc.path("a/in")));
+    EXPECT_FALSE(d.contains(disc.path("a/out")));
+    EXPECT_FALSE(d.contains(disc.path("a/etc/ssl")));
+    try {
+        d.requireOnDisc("Cannot open folder", disc.path("a/out"));
+        ADD_FAILURE();
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open folder \"" + disc.path("a/out").string() +
+                                             "\": it lies outside the disc");
+    }
 }

@@ -1,8 +1,10 @@
+#include "core/disc.hpp"
 #include "core/file_bytes.hpp"
 #include "core/folder_listing.hpp"
 #include "core/io_error.hpp"
 #include "disc_fixture.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using Names = std::vector<std::string>;
@@ -19,12 +21,14 @@ TEST(FolderListingTest, ListsMatchingPlainFilesByNameWithoutRegardToCase) {
     disc.file("v/bad\xff.mpg");
     std::filesystem::create_symlink("b.mpg", disc.path("v/link.mpg"));
     std::filesystem::create_symlink("gone", disc.path("v/dangling.mpg"));
+    const core::Disc d(disc.root());
 
     EXPECT_EQ(
-        core::listFiles(disc.path("v"), "*.mpg"),
+        core::listFiles(disc.path("v"), "*.mpg", d),
         (Names{"A.MPG", "b.mpg", "bad\xff.mpg", "c.Mpg", "link.mpg", "with blank; $(x).mpg"}));
-    EXPECT_EQ(core::listFiles(disc.path("v"), "*.MPG"), core::listFiles(disc.path("v"), "*.mpg"));
-    EXPECT_EQ(core::listFiles(disc.path("v"), "*.txt"), (Names{"notes.txt"}));
+    EXPECT_EQ(core::listFiles(disc.path("v"), "*.MPG", d),
+              core::listFiles(disc.path("v"), "*.mpg", d));
+    EXPECT_EQ(core::listFiles(disc.path("v"), "*.txt", d), (Names{"notes.txt"}));
 }
 
 TEST(FolderListingTest, ListsSubfoldersWithoutHiddenOnes) {
@@ -33,13 +37,51 @@ TEST(FolderListingTest, ListsSubfoldersWithoutHiddenOnes) {
     disc.folder("r/Alpha");
     disc.folder("r/.git");
     disc.file("r/file");
-    EXPECT_EQ(core::listSubfolders(disc.path("r")), (Names{"Alpha", "beta"}));
-    EXPECT_EQ(core::listSubfolders(disc.path("r/beta")), Names{});
+    const core::Disc d(disc.root());
+    EXPECT_EQ(core::listSubfolders(disc.path("r"), d), (Names{"Alpha", "beta"}));
+    EXPECT_EQ(core::listSubfolders(disc.path("r/beta"), d), Names{});
+}
+
+TEST(FolderListingTest, LinksAreListedOnlyWhenTheyStayOnTheDisc) {
+    DiscFixture disc, outside;
+    outside.file("x.mpg");
+    outside.folder("sub");
+    disc.file("real/clip.mpg");
+    disc.folder("real/inner");
+    const std::string back = "../../" + disc.root().filename().string();
+    const struct {
+        const char* name;
+        std::filesystem::path target;
+        bool listed;
+    } links[] = {
+        {"in.mpg", "../real/clip.mpg", true},
+        {"in-folder", "../real/inner", true},
+        {"out-and-back.mpg", back + "/real/clip.mpg", true},
+        {"absolute-in", disc.path("real"), true},
+        {"out.mpg", outside.path("x.mpg"), false},
+        {"out-folder", outside.path("sub"), false},
+        {"up", "..", true}, // the disc root itself
+        {"above", "../..", false},
+        {"etc", "/etc", false},
+        {"zero.mpg", "/dev/zero", false}, // not a plain file either
+    };
+    for (const auto& l : links)
+        disc.link(std::string("v/") + l.name, l.target);
+    const core::Disc d(disc.root());
+    const Names files = core::listFiles(disc.path("v"), "*", d);
+    const Names folders = core::listSubfolders(disc.path("v"), d);
+    for (const auto& l : links) {
+        const bool listed = std::count(files.begin(), files.end(), l.name) +
+                                std::count(folders.begin(), folders.end(), l.name) ==
+                            1;
+        EXPECT_EQ(listed, l.listed) << l.name;
+    }
 }
 
 TEST(FolderListingTest, AFolderThatCannotBeReadFailsNamingItAndTheReason) {
     DiscFixture disc;
     disc.file("plain");
+    const core::Disc d(disc.root());
     const struct {
         std::filesystem::path folder;
         const char* reason;
@@ -47,13 +89,13 @@ TEST(FolderListingTest, AFolderThatCannotBeReadFailsNamingItAndTheReason) {
                  {disc.path("plain"), "Not a directory"}};
     for (const auto& c : cases) {
         try {
-            core::listFiles(c.folder, "*.mpg");
+            core::listFiles(c.folder, "*.mpg", d);
             ADD_FAILURE() << "no failure for " << c.folder;
         } catch (const core::IoError& e) {
             EXPECT_EQ(std::string(e.what()),
                       "Cannot open folder \"" + c.folder.string() + "\": " + c.reason);
         }
-        EXPECT_THROW(core::listSubfolders(c.folder), core::IoError);
+        EXPECT_THROW(core::listSubfolders(c.folder, d), core::IoError);
     }
 }
 

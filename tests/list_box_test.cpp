@@ -6,11 +6,8 @@
 
 namespace {
 
-QStringList rows(const TDirectoryListBox& list) {
-    QStringList texts;
-    for (int i = 0; i < list.count(); ++i)
-        texts << list.item(i)->text();
-    return texts;
+QModelIndex row(const QAbstractItemView& list, int index) {
+    return list.model()->index(index, 0);
 }
 
 class FileListBoxTest : public WindowTest {};
@@ -74,8 +71,9 @@ TEST_F(FileListBoxTest, ShowsEveryNameOnOneLine) {
     TFileListBox& list = *form().flb2;
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.Item(0), "bad\xff.mpg"); // the raw name, for opening
-    EXPECT_EQ(list.item(0)->text(), QStringLiteral("bad\uFFFD.mpg"));
-    EXPECT_EQ(list.item(1)->text(), QStringLiteral("line\\nbreak.mpg"));
+    window.show();
+    list.show();
+    EXPECT_EQ(rows(list), (QStringList{QStringLiteral("bad\uFFFD.mpg"), "line\\nbreak.mpg"}));
 }
 
 TEST_F(DirectoryListBoxTest, ShowsThePathDownFromTheRootThenSubfolders) {
@@ -94,22 +92,22 @@ TEST_F(DirectoryListBoxTest, ShowsThePathDownFromTheRootThenSubfolders) {
     dirs.OnChange = [&](TObject*) { ++changes; };
 
     // Opening a row: double click, then Enter.
-    dirs.scrollToItem(dirs.item(2));
-    const QPoint mpegRow = dirs.visualItemRect(dirs.item(2)).center();
+    dirs.scrollTo(row(dirs, 2));
+    const QPoint mpegRow = dirs.visualRect(row(dirs, 2)).center();
     QTest::mouseClick(dirs.viewport(), Qt::LeftButton, {}, mpegRow);
     QTest::mouseDClick(dirs.viewport(), Qt::LeftButton, {}, mpegRow);
     EXPECT_EQ(dirs.Directory(), disc.path("mpeg"));
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(rows(dirs), (QStringList{root, "mpeg", "Beta", "li", "zeta"}));
-    EXPECT_EQ(dirs.currentRow(), 1);
+    EXPECT_EQ(dirs.currentIndex().row(), 1);
 
-    dirs.setCurrentRow(3);
+    dirs.setCurrentIndex(row(dirs, 3));
     QTest::keyClick(&dirs, Qt::Key_Return);
     EXPECT_EQ(dirs.Directory(), disc.path("mpeg/li"));
     EXPECT_EQ(rows(dirs), (QStringList{root, "mpeg", "li"}));
     EXPECT_EQ(window->application().Disc().currentDirectory(), disc.path("mpeg/li"));
 
-    dirs.setCurrentRow(0);
+    dirs.setCurrentIndex(row(dirs, 0));
     QTest::keyClick(&dirs, Qt::Key_Enter);
     EXPECT_EQ(dirs.Directory(), disc.root());
     EXPECT_EQ(changes, 3);
@@ -123,4 +121,26 @@ TEST_F(DirectoryListBoxTest, NeverLeavesTheDisc) {
     EXPECT_THROW(dirs.SetDirectory(disc.root().parent_path()), std::exception);
     EXPECT_THROW(dirs.SetDirectory(disc.path("gone")), std::exception);
     EXPECT_EQ(dirs.Directory(), disc.root());
+}
+
+TEST(FileListBoxTest, RowsAreBuiltOnlyForAListThatIsShown) {
+    DiscFixture disc;
+    disc.bmp("a/f0.bmp", 4, 4);
+    disc.bmp("a/f1.bmp", 4, 4);
+    disc.file("mpeg/li/one.mpg");
+    disc.file("mpeg/li/two.mpg");
+    Window window(disc.root());
+    TForm1& form = window.form();
+    window.show();
+    form.flb2->SetItemIndex(1); // chosen before the rows exist
+    EXPECT_EQ(form.flb1->Count(), 2);
+    EXPECT_EQ(form.flb1->model(), nullptr); // the frame list is never shown
+    EXPECT_EQ(form.flb2->model(), nullptr);
+    EXPECT_TRUE(form.flb2->Selected(1));
+
+    form.Label3Click(form.Label3); // the browser
+    EXPECT_EQ(rows(*form.flb2), (QStringList{"one.mpg", "two.mpg"}));
+    EXPECT_TRUE(form.flb2->Selected(1));
+    EXPECT_EQ(form.flb2->currentIndex().row(), 1);
+    EXPECT_EQ(form.flb1->model(), nullptr);
 }

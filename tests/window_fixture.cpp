@@ -83,3 +83,10 @@ int zombieChildren() {
     }
     return zombies;
 }
+
+QStringList rows(const QAbstractItemView& list) {
+    QStringList texts;
+    for (int i = 0; list.model() && i < list.model()->rowCount(); ++i)
+        texts << list.model()->index(i, 0).data().toString();
+    return texts;
+}

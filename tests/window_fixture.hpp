@@ -64,6 +64,9 @@ std::optional<ProcessStatus> processStatus(pid_t pid);
 // Children of this process that ended and were never reaped.
 int zombieChildren();
 
+// The rows a list view shows, as text.
+QStringList rows(const QAbstractItemView& list);
+
 // Readable failure messages for Qt strings.
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';

@@ -40,7 +40,7 @@ namespace {
 
 // The frame at `position` of the frame list, from "\a" on the disc, into the logo square.
 void showFrame(TForm1& form, int position) {
-    const auto folder = form.Owner()->Disc().resolve("\\a");
+    const auto folder = form.Owner()->Disc().resolve("\\a", core::Entry::Folder);
     if (position < 0 || position >= form.flb1->Count())
         throw core::IoError("Cannot show frame " + std::to_string(position) + " from", folder,
                             "the folder holds " + std::to_string(form.flb1->Count()) +
