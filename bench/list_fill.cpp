@@ -5,6 +5,7 @@
 #include "stats.hpp"
 
 #include "ui/Unit1.hpp"
+#include "ui/startup.hpp"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -106,8 +107,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "error box: %s\n", qPrintable(message));
         std::exit(1);
     });
-    Application.Initialize();
-    Application.CreateForm(Form1);
+    startUp(Application);
     Form1->Timer1->SetEnabled(false);
     showExposed(*Form1);
     Form1->Label3Click(Form1->Label3); // the browser, as a user opens it

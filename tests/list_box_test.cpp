@@ -71,7 +71,6 @@ TEST_F(FileListBoxTest, ShowsEveryNameOnOneLine) {
     TFileListBox& list = *form().flb2;
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.Item(0), "bad\xff.mpg"); // the raw name, for opening
-    window.show();
     list.show();
     EXPECT_EQ(rows(list), (QStringList{QStringLiteral("bad\uFFFD.mpg"), "line\\nbreak.mpg"}));
 }
@@ -123,24 +122,21 @@ TEST_F(DirectoryListBoxTest, NeverLeavesTheDisc) {
     EXPECT_EQ(dirs.Directory(), disc.root());
 }
 
-TEST(FileListBoxTest, RowsAreBuiltOnlyForAListThatIsShown) {
-    DiscFixture disc;
+TEST_F(FileListBoxTest, RowsAreBuiltOnlyForAListThatIsShown) {
     disc.bmp("a/f0.bmp", 4, 4);
     disc.bmp("a/f1.bmp", 4, 4);
     disc.file("mpeg/li/one.mpg");
     disc.file("mpeg/li/two.mpg");
-    Window window(disc.root());
-    TForm1& form = window.form();
-    window.show();
-    form.flb2->SetItemIndex(1); // chosen before the rows exist
-    EXPECT_EQ(form.flb1->Count(), 2);
-    EXPECT_EQ(form.flb1->model(), nullptr); // the frame list is never shown
-    EXPECT_EQ(form.flb2->model(), nullptr);
-    EXPECT_TRUE(form.flb2->Selected(1));
+    open();
+    form().flb2->SetItemIndex(1); // chosen before the rows exist
+    EXPECT_EQ(form().flb1->Count(), 2);
+    EXPECT_EQ(form().flb1->model(), nullptr); // the frame list is never shown
+    EXPECT_EQ(form().flb2->model(), nullptr);
+    EXPECT_TRUE(form().flb2->Selected(1));
 
-    form.Label3Click(form.Label3); // the browser
-    EXPECT_EQ(rows(*form.flb2), (QStringList{"one.mpg", "two.mpg"}));
-    EXPECT_TRUE(form.flb2->Selected(1));
-    EXPECT_EQ(form.flb2->currentIndex().row(), 1);
-    EXPECT_EQ(form.flb1->model(), nullptr);
+    form().Label3Click(form().Label3); // the browser
+    EXPECT_EQ(rows(*form().flb2), (QStringList{"one.mpg", "two.mpg"}));
+    EXPECT_TRUE(form().flb2->Selected(1));
+    EXPECT_EQ(form().flb2->currentIndex().row(), 1);
+    EXPECT_EQ(form().flb1->model(), nullptr);
 }
