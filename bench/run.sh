@@ -59,6 +59,25 @@ for platform in xcb offscreen; do
         "$bin/bench_startup_discfront" "$bin/bench_startup_bare" "$bin/bench_startup_bare --text") | show
 done
 
+if [[ -x $bin/bench_startup_disc && -d $build/disc-bundle/.discfront ]]; then
+    echo "== the disc's own libraries: start-up on a copy of .discfront/ against the system's Qt, xcb"
+    bundled=$work/disc-bundle/.discfront
+    mkdir -p "$bundled"
+    cp -R "$build/disc-bundle/.discfront/." "$bundled/"
+    cp "$bin/bench_startup_disc" "$bundled/"
+    (cd "$disc" && QT_QPA_PLATFORM=xcb BENCH_TIME_GOAL="<= 1.05" BENCH_MEMORY_GOAL="<= 1.05" \
+        "$bin/bench_startup_runner" "disc's libraries" "$runs" \
+        "$bundled/bench_startup_disc" "$bin/bench_startup_discfront") | show
+    size() { du -sb "$@" | awk '{ s += $1 } END { printf "%.1f MB", s / 1e6 }'; }
+    echo "  .discfront/: $(size "$build/disc-bundle/.discfront"), of which ICU data" \
+        "$(size "$build/disc-bundle/.discfront/lib"/libicudata.so.*)"
+    if command -v xorriso >/dev/null; then
+        xorriso -as mkisofs -quiet -r -J -joliet-long -V DISCFRONT -o "$work/bundle.iso" \
+            "$build/disc-bundle" 2>/dev/null
+        echo "  .discfront/ and autorun.sh alone as a disc image: $(size "$work/bundle.iso")"
+    fi
+fi
+
 echo "== tick: Timer1Timer + Image1->repaint() against QImage::load of the same frame"
 for platform in offscreen xcb; do
     (cd "$disc" && QT_QPA_PLATFORM=$platform "$bin/bench_tick" "$ticks") | show

@@ -148,7 +148,12 @@ int main(int argc, char* argv[]) {
 
     const std::string time = std::string("start-up to first paint, ") + tag;
     const std::string memory = std::string("start-up peak RSS, ") + tag;
-    printRow(time.c_str(), "ms", median(series[0].paint), median(series[1].paint), "<= 1.15");
-    printRow(memory.c_str(), "MiB", median(series[0].rss), median(series[1].rss), "<= 1.2");
+    // The goals fit the usual comparison with a bare window; another comparison names its own.
+    const char* timeGoal = std::getenv("BENCH_TIME_GOAL");
+    const char* memoryGoal = std::getenv("BENCH_MEMORY_GOAL");
+    printRow(time.c_str(), "ms", median(series[0].paint), median(series[1].paint),
+             timeGoal ? timeGoal : "<= 1.15");
+    printRow(memory.c_str(), "MiB", median(series[0].rss), median(series[1].rss),
+             memoryGoal ? memoryGoal : "<= 1.2");
     return failed ? 1 : 0;
 }

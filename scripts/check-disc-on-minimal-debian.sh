@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The slow, faithful check of the disc's self-contained front end, outside CI: a minimal Debian 12
+# root (mmdebstrap, variant minbase) that holds besides the base system only the packages of the
+# libraries the disc leaves to the system (found from the bundle's own needs) and no Qt.
+# The disc is started in it by `sh autorun.sh` under Xvfb running outside; the window must
+# appear and animate, and EXIT must end it with 0. A screenshot is kept.
+# Usage: bash scripts/check-disc-on-minimal-debian.sh [BUILD_DIR [DISC_DIR]]
+#   BUILD_DIR  the build with disc-bundle made (default build/); the root is kept there for reuse
+#   DISC_DIR   a disc to start (default: the demo disc with the bundle copied over it)
+# Needs root (mount namespace, chroot) and Debian's package mirror; about two minutes the first
+# time (mmdebstrap), seconds after.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$repo/build}")
+disc_in=${2:-}
+
+die() {
+    echo "check-disc-on-minimal-debian: $*" >&2
+    exit 1
+}
+[[ $(id -u) -eq 0 ]] || die "needs root (mount namespace and chroot)"
+bundle=$build/disc-bundle
+[[ -x $bundle/.discfront/discfront ]] || die "$bundle: no bundle; build the target disc-bundle"
+for tool in Xvfb xdotool import readelf; do
+    command -v "$tool" >/dev/null || die "$tool is missing: bash scripts/deps.sh --test"
+done
+if ! command -v mmdebstrap >/dev/null; then
+    echo "Installing mmdebstrap"
+    apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
+fi
+
+# The system's side of the bundle: every library a carried file needs that the bundle lacks,
+# mapped to the Debian package that holds it here.
+needed=$(for file in "$bundle/.discfront/discfront" "$bundle/.discfront/lib/"* \
+    "$bundle/.discfront/plugins/"*/*; do
+    readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'
+done | sort -u)
+packages=()
+for name in $needed; do
+    [[ -e $bundle/.discfront/lib/$name ]] && continue
+    package=$(dpkg -S "*/$name" 2>/dev/null | grep "$(gcc -print-multiarch)/$name\$" |
+        head -n 1 | cut -d: -f1) || true
+    [[ -n $package ]] || die "no package here holds $name"
+    packages+=("$package")
+done
+mapfile -t packages < <(printf '%s\n' "${packages[@]}" | sort -u)
+echo "The system's side: ${packages[*]}"
+
+root=$build/minimal-debian
+stamp="bookworm minbase ${packages[*]}"
+if [[ ! -f $root.stamp || $(cat "$root.stamp") != "$stamp" ]]; then
+    rm -rf "$root" "$root.stamp"
+    echo "Making a minimal Debian 12 root in $root"
+    started=$SECONDS
+    mmdebstrap --quiet --variant=minbase --include="$(
+        IFS=,
+        echo "${packages[*]}"
+    )" bookworm "$root"
+    echo "  made in $((SECONDS - started)) s"
+    echo "$stamp" >"$root.stamp"
+fi
+if chroot "$root" sh -c 'ls /usr/lib/*/libQt6*' >/dev/null 2>&1; then
+    die "$root holds Qt; remove it and start again"
+fi
+echo "Fonts in the root: $(chroot "$root" sh -c 'ls /usr/share/fonts/*/* 2>/dev/null' | tr '\n' ' ')"
+
+work=$(mktemp -d)
+xvfb_pid='' app_pid=''
+cleanup() {
+    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The disc, with the bundle and its autorun.sh at its root.
+disc=$work/disc
+if [[ -n $disc_in ]]; then
+    cp -R "$disc_in/." "$disc/"
+else
+    [[ -d $build/demo-disc ]] || die "$build/demo-disc: no demo disc; build the target demo-disc"
+    mkdir -p "$disc"
+    cp -R "$build/demo-disc/." "$disc/"
+    cp -R "$bundle/." "$disc/"
+fi
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+display=:$(cat "$work/display")
+export DISPLAY=$display
+
+# The root gets the disc, the X socket and /proc (Qt finds qt.conf through /proc/self/exe) in a
+# mount namespace of its own, so nothing stays mounted afterwards.
+# shellcheck disable=SC2016 # expanded by the inner shell
+unshare -m --propagation private -- bash -c '
+    set -e
+    root=$1
+    mkdir -p "$root/media/disc" "$root/tmp/.X11-unix"
+    mount --bind "$2" "$root/media/disc"
+    mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+    mount -t proc proc "$root/proc"
+    mount --rbind /dev "$root/dev"
+    exec chroot "$root" env -i DISPLAY="$3" HOME=/root PATH=/usr/bin:/bin \
+        sh -c "cd /media/disc && exec sh autorun.sh"
+' check "$root" "$disc" "$display" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+failed=0
+window=$(timeout 20 xdotool search --sync --onlyvisible --name . 2>/dev/null | head -n 1) || true
+if [[ -z $window ]]; then
+    echo "FAILED: no window appeared"
+    cat "$work/app.log"
+    exit 1
+fi
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+echo "window $WIDTH x $HEIGHT at $X,$Y"
+shot=$build/minimal-debian-window.png
+import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" "$shot"
+echo "screenshot: $shot"
+logo() { import -window root -crop "105x105+$((X + 10))+$((Y + 10))" -depth 8 rgb:- | md5sum; }
+first=$(logo)
+sleep 1
+if [[ $(logo) == "$first" ]]; then
+    echo "FAILED: the logo does not animate"
+    failed=1
+fi
+echo "libraries from the minimal system:"
+awk '$6 ~ /\.so/ && $6 !~ /\.discfront\// { print "  " $6 }' "/proc/$app_pid/maps" | sort -u
+xdotool mousemove --window "$window" 405 308 click 1
+status=0
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app_pid" 2>/dev/null; then status=timeout; else wait "$app_pid" || status=$?; fi
+app_pid=''
+if [[ $status != 0 ]]; then
+    echo "FAILED: EXIT ended it with $status"
+    failed=1
+fi
+echo "--- program output:"
+cat "$work/app.log"
+[[ $failed -eq 0 ]] && echo "The disc runs on a minimal Debian 12 without Qt."
+exit "$failed"
