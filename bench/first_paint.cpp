@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "first_paint.hpp"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a large folder in the browser: the directory list entering a folder of N subfolders,
 // and the video list a folder of N videos, each up to its rows painted, against a plain
 // std::filesystem listing of the same folder sorted by name without regard to case.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the benchmarks and the demo disc, then measures start-up, the animation tick, opening a
 # large folder and the running program's processor time, each against a baseline measured in the
 # same run.

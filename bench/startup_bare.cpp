@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least a Qt program showing a window of the same size can do: the start-up baseline.
 // --text adds one line of text, so the font database is set up as for any window with words;
 // --stay keeps it open, the idle baseline for processor time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's start-up exactly as app/main.cpp does it, ending after the first paint.
 #include "first_paint.hpp"
 #include "ui/Unit1.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Spawns start-up programs in turn, each RUNS times, and compares the first one's time from spawn
 // to first paint and peak memory with the second's (the baseline) and any further ones'. Each
 // child's own peak comes from wait4, so runs never mix.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of one animation tick of the real window against loading the same frame file into a
 // QImage, in one process over the demo disc's frames; then the tick's parts, and a proposed
 // faster tick, to show where the time goes. Run in the disc's root, as the program is.
@@ -221,13 +222,6 @@ int main(int argc, char* argv[]) {
         Form1->Image1->SetPicture(converted[at(i)]);
         Form1->Image1->render(&canvas);
     });
-    // Proposed for platform/image.cpp: a picture that covers the square with no alpha
-    // declares it opaque, so the panel below (fill, bevel, hidden caption) is not redrawn.
-    Form1->Image1->setAttribute(Qt::WA_OpaquePaintEvent);
-    const double repaintOpaque = medianOf(n, [&](int i) {
-        Form1->Image1->SetPicture(converted[at(i)]);
-        Form1->Image1->repaint();
-    });
     const double directDecode = medianOf(
         n, [&](int i) { QPixmap::fromImage(decodeBmp8(core::readFileBytes(files[at(i)]))); });
     const Pair proposed = alternate(
@@ -247,9 +241,9 @@ int main(int argc, char* argv[]) {
     std::printf("  %-9s   Timer1Timer: Disc::resolve(\"\\a\") %.1f | readFileBytes %.1f | "
                 "decode %.1f | QPixmap::fromImage %.1f (loadPictureFile %.1f)\n",
                 p, resolve, read, readDecode - read, toPixmap, loadPicture);
-    std::printf("  %-9s   repaint: paint logo+panel %.1f (render off screen) | flush, sync "
-                "and the rest %.1f | repaint, logo opaque %.1f\n",
-                p, paintLogo, repaint - paintLogo, repaintOpaque);
+    std::printf("  %-9s   repaint: paint logo %.1f (render off screen) | flush, sync "
+                "and the rest %.1f\n",
+                p, paintLogo, repaint - paintLogo);
     std::printf("  %-9s proposed: read + direct 8-bit decode + fromImage %.1f us (now %.1f); "
                 "tick %.1f us vs QImage::load %.1f us\n",
                 p, directDecode, loadPicture, proposed.op, proposed.baseline);

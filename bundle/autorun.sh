@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Starts the disc's front end, carried in .discfront/, with the disc's root as its working folder.
 # A desktop offers to run this file when the disc is inserted. Media that show no execute bits
 # run it as `sh autorun.sh`: the front end then runs from a private copy of .discfront/.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Turns every symbolic link in the folder `lib` into a plain copy of the file it names, and drops
 # the versioned files the links pointed at: the loader asks for sonames only.
 file(GLOB entries LIST_DIRECTORIES false "${lib}/*")

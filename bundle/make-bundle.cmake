@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the disc-bundle component into a scratch prefix and moves its tree to OUT, so OUT is
 # never half made. Run with -DBUILD= -DSTAGE= -DTREE= -DOUT= -DCONFIG=.
 file(REMOVE_RECURSE "${STAGE}")

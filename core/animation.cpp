@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/animation.hpp"
 
 #include <exception>

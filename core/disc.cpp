@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/disc.hpp"
 
 #include "core/io_error.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/file_bytes.hpp"
 
 #include "core/io_error.hpp"

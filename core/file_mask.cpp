@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/file_mask.hpp"
 
 #include "core/name_order.hpp"

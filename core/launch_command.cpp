@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/launch_command.hpp"
 
 #include "core/disc.hpp"

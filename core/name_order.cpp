@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/name_order.hpp"
 
 #include <algorithm>

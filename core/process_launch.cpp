@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/process_launch.hpp"
 
 #include "core/io_error.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/script_start.hpp"
 
 #include "core/io_error.hpp"

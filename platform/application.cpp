@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/application.hpp"
 
 #include "platform/form.hpp"

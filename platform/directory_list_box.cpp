@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/directory_list_box.hpp"
 
 #include "core/disc.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/application.hpp"
 #include "platform/events.hpp"
 #include "platform/form.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/file_list_box.hpp"
 
 #include "core/disc.hpp"

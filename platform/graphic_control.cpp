@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/graphic_control.hpp"
 
 #include <QMouseEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/list_rows.hpp"
 
 #include <QPainter>

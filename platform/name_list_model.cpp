@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/name_list_model.hpp"
 
 #include "platform/list_rows.hpp"

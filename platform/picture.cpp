@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/picture.hpp"
 
 #include "core/file_bytes.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/timer.hpp"
 
 TTimer::TTimer(QObject* owner) : QObject(owner) {

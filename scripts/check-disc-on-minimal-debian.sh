@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The slow, faithful check of the disc's self-contained front end, outside CI: a minimal Debian 12
 # root (mmdebstrap, variant minbase) that holds besides the base system only the packages of the
 # libraries the disc leaves to the system (found from the bundle's own needs) and no Qt.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that are missing for building and running (deps.sh) or also for
 # testing (deps.sh --test). Uses sudo when not root.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds, makes the demo disc and starts the program on it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

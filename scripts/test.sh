@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and runs every test. With --sanitize: a separate build with
 # AddressSanitizer and UBSan (in build-sanitize/), and every test on it.
 set -euo pipefail

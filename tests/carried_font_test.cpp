@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The carried face for the menu words. This binary runs with a fontconfig set-up that has no
 // fonts at all (see tests/CMakeLists.txt), as on a system lacking any face with Arial's metrics.
 #include "ui/carried_font.hpp"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The disc's own front end on a machine without Qt: a disc made of the bundle, started through its
 # autorun.sh in a mount namespace where every host Qt library is an empty file and the host's Qt
 # plugins are gone, with a cleared environment, under Xvfb. The window must appear, the logo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "disc_fixture.hpp"
 
 #include <cstdint>

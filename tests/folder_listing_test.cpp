@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/disc.hpp"
 #include "core/file_bytes.hpp"
 #include "core/folder_listing.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/disc.hpp"
 #include "window_fixture.hpp"
 

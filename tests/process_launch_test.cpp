@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/io_error.hpp"
 #include "core/launch_command.hpp"
 #include "core/process_launch.hpp"

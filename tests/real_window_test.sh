@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program in a real X window under Xvfb, driven with xdotool as a user would: placement,
 # artwork, the animated logo, hover, the browser, PLAY and EXIT. Exits 77 (skipped) when a tool
 # it needs is missing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "recording_program.hpp"
 
 #include "core/file_bytes.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/io_error.hpp"
 #include "core/script_start.hpp"
 #include "disc_fixture.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/Unit1.hpp"
 
 #include "core/animation.hpp"
@@ -73,7 +74,9 @@ void closeBrowser(TForm1& form) {
     form.Label3->SetCaption(QString::fromUtf8(core::CardCaption));
 }
 
-// Starts `command`, keeping it in CommandBuffer for messages.
+// Starts `command`, keeping its line in CommandBuffer. No message shows it (a failure names the
+// program and the reason, which is what a user can act on): it records what the last click
+// started, for tests and for anyone looking into a run with a debugger.
 void start(const core::LaunchCommand& command) {
     CommandBuffer = command.text();
     core::startDetached(command);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "platform/application.hpp"
@@ -63,6 +64,7 @@ extern int FrameStep;
 extern int FrameIndex;
 extern bool AnimationOn;
 
-// The entry of the video list that PLAY is looking at, and the last command started.
+// The entry of the video list that PLAY is looking at, and the last command started as one
+// line (for tests and debugging; no message shows it).
 extern int PlayIndex;
 extern std::string CommandBuffer;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's layout: every control with its place, size, look and event bindings, in creation
 // order. Later controls lie above earlier ones.
 #include "ui/Unit1.hpp"

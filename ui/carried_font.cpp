@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/carried_font.hpp"
 
 #include <QCoreApplication>

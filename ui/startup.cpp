@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/startup.hpp"
 
 #include "ui/Unit1.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the window's artwork and writes it as the palette BMPs the disc ships, plus the desktop
 // icon. Run it after changing a drawing and commit what it writes to assets/.
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Player for the demo disc, installed on it as MPEG/DMPEG. The front end runs it as
 #   DMPEG -l0 /full/path/of/video.mpg
 # and it hands the video to whichever desktop player is installed.

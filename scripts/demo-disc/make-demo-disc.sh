@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Assembles a demo disc tree: logo frames in a/, sample videos under mpeg/, the player
 # mpeg/DMPEG, and autorun.sh that starts the front end from the disc root.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the demo disc's tools: logo frames are well-formed, reproducible 8-bit BMPs, and the
 # player passes any file name to the desktop player untouched.
 # usage: test-demo-disc.sh FRAMES_BINARY

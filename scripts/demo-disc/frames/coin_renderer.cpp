@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "coin_renderer.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // discfront-frames OUTDIR: writes the demo disc's logo animation, frame000.bmp ... frame719.bmp.
 
 #include "bmp8.hpp"
