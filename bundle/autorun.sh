@@ -22,17 +22,19 @@ fi
 # The medium shows no execute bits or forbids running programs. Copy .discfront/ once into a
 # folder of the user's own, keyed by what it holds, and run it from there; qt.conf and the
 # libraries travel with the program, so it finds them beside itself as on the disc.
-key=$( (cd "$bundle" && ls -lnRL . && cat artwork.rcc 2>/dev/null) | cksum | cut -d' ' -f1)
-[ -n "$key" ] || {
-    echo "autorun.sh: cannot read $bundle" >&2
+if [ ! -r "$bundle/discfront" ]; then
+    echo "autorun.sh: $bundle/discfront is missing or unreadable" >&2
     exit 1
-}
+fi
+key=$( (cd "$bundle" && ls -lnRL . && cat artwork.rcc 2>/dev/null) | cksum | cut -d' ' -f1)
 for base in "${XDG_RUNTIME_DIR-}" "${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}"; do
     [ -n "$base" ] || continue
     private=$base/discfront/$key
     if [ ! -x "$private/discfront" ]; then
         (umask 077 && mkdir -p "$base/discfront") 2>/dev/null || continue
-        [ -O "$base/discfront" ] && [ ! -L "$base/discfront" ] || continue
+        if [ -L "$base/discfront" ] || [ ! -O "$base/discfront" ]; then
+            continue
+        fi
         partial=$(mktemp -d "$base/discfront/.partial.XXXXXX") || continue
         if cp -R "$bundle/." "$partial/" && chmod -R u+w "$partial" &&
             chmod u+x "$partial/discfront"; then
