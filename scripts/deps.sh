@@ -4,7 +4,7 @@
 # testing (deps.sh --test). Uses sudo when not root.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-liberation ffmpeg)
+packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-liberation ffmpeg xorriso)
 if [[ "${1:-}" == --test ]]; then
     packages+=(libgtest-dev xvfb xauth xdotool imagemagick desktop-file-utils)
 fi

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is missing, builds, makes the demo disc and starts the program on it.
+# Installs what is missing, builds, makes the demo disc with the disc maker and starts it as a
+# desktop would, through the disc's autorun.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/build.sh
-cmake --build "${DISCFRONT_BUILD:-build}" --target demo-disc
-# As a desktop would: the disc's autorun script, which starts the program in the disc's root.
-exec "${DISCFRONT_BUILD:-build}/demo-disc/autorun.sh"
+build=${DISCFRONT_BUILD:-build}
+# The demo's videos, logo frames and player, made by the build (in $build/demo-disc).
+cmake --build "$build" --target demo-disc
+source=$build/demo-disc
+# As a publisher makes a disc: the program travels on it, with the demo's artwork built in.
+"$build/discfront-make-disc" --videos "$source/mpeg/li" --videos "$source/mpeg/extras" \
+    --logo "$source/a" --player "$source/mpeg/DMPEG" "$build/demo"
+exec "$build/demo/autorun.sh"

@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# The publisher's disc maker: bad inputs are refused with their reason and leave nothing behind;
+# a disc made from small inputs has the expected layout, its image keeps the execute bits, and
+# the program extracted from the image opens with the publisher's background, credits and title.
+# usage: disc_maker_test.sh MAKER. Exits 77 (skipped) when a tool it needs is missing.
+set -euo pipefail
+maker=$(realpath -- "$1")
+for tool in ffmpeg xorriso Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing (bash scripts/deps.sh --test)"; exit 77; }
+done
+work=$(mktemp -d)
+chmod 755 "$work"
+xvfb_pid='' app_pid=''
+cleanup() {
+    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    chmod -R u+rwX "$work" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failed=0 passed=0
+check() { # check NAME COMMAND...
+    if "${@:2}"; then passed=$((passed + 1)); else echo "FAILED: $1"; failed=$((failed + 1)); fi
+}
+
+# Permissions mean nothing to root: the maker then runs as nobody.
+as_user=()
+if [[ $(id -u) -eq 0 ]]; then
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env)
+fi
+make_disc() { # make_disc ARGS...: the maker in $work/in, its scratch in $work/tmp
+    (cd "$work/in" && "${as_user[@]}" env TMPDIR="$work/tmp" PATH="$PATH" "$maker" "$@")
+}
+
+# Small inputs: two short MPEG videos in two folders, a moving logo, a background and a card.
+in=$work/in
+mkdir -p "$in/films" "$in/extras" "$in/not videos" "$in/empty" "$in/theirs" "$in/locked" "$work/tmp"
+video() { ffmpeg -nostdin -v error -f lavfi -i "testsrc=s=160x120:r=25" -t 0.4 -c:v mpeg1video -f mpeg "$1"; }
+video "$in/films/First Film.mpg"
+video "$in/extras/it's extra.MPG"
+cp "$in/films/First Film.mpg" "$in/not videos/fine.mpg"
+echo "a letter, not a video" >"$in/not videos/letter.mpg"
+ffmpeg -nostdin -v error -f lavfi -i "testsrc2=s=120x90:r=10" -t 1 "$in/spin.gif"
+convert -size 640x480 xc:'#2040c0' "$in/bg.png"
+convert -size 300x400 xc:'#c04020' "$in/card.png"
+cp "$in/spin.gif" "$in/locked.gif"
+chmod 000 "$in/locked.gif"
+echo "their work" >"$in/theirs/thesis.txt"
+echo "not a disc image" >"$in/report.pdf"
+chmod -R a+rX "$in"
+chmod 000 "$in/locked.gif"
+if [[ $(id -u) -eq 0 ]]; then
+    chown -R nobody "$in" "$work/tmp"
+fi
+chown root "$in/locked" 2>/dev/null || true
+chmod 555 "$in/locked"
+
+# One table: arguments | what the message must say. Every case exits 1, says it on stderr,
+# and leaves the folders as they were.
+cases=(
+    "--logo spin.gif out|no videos: give at least one --videos DIR"
+    "--videos films --videos 'not videos' --logo spin.gif out|--videos not videos/letter.mpg: not a video ffmpeg can read: Invalid data found when processing input"
+    "--videos films --logo locked.gif out|--logo locked.gif: cannot be read: Permission denied"
+    "--videos films --logo missing.gif out|--logo missing.gif: cannot be read: No such file or directory"
+    "--videos films --logo spin.gif theirs|theirs: exists and was not made by discfront-make-disc; not replacing it"
+    "--videos films --logo spin.gif locked/out|locked/out: cannot be made in locked: Permission denied"
+    "--videos films --logo spin.gif --iso report.pdf out|--iso report.pdf: exists and is not a disc image; not replacing it"
+    "--videos empty --logo spin.gif out|--videos empty: holds no videos (*.mpg)"
+    "--videos films --videos extras --videos extras --logo spin.gif out|--videos extras: its name clashes with extras (both become mpeg/extras)"
+    "--videos films --logo bg.png --title $'two\nlines' out|--title: holds a line break or another control character"
+)
+before=$(cd "$in" && find . -printf '%p %m %s\n' | sort)
+for c in "${cases[@]}"; do
+    eval "args=(${c%%|*})"
+    expected=${c#*|}
+    status=0
+    make_disc "${args[@]}" >"$work/stdout" 2>"$work/stderr" || status=$?
+    check "refused ($expected): status $status" test "$status" -eq 1
+    check "message: $expected; got: $(cat "$work/stderr")" grep -qF -- "discfront-make-disc: $expected" "$work/stderr"
+    check "nothing left behind: $expected" test "$(cd "$in" && find . -printf '%p %m %s\n' | sort)" == "$before"
+    check "no scratch left: $expected" test -z "$(ls -A "$work/tmp")"
+done
+
+# A whole disc, with its image.
+make_disc --videos films --videos extras --logo spin.gif --background bg.png --credits card.png \
+    --title "Summer Films 2026" --iso summer.iso out >"$work/made.log" 2>&1 ||
+    { cat "$work/made.log"; echo "FAILED: the disc was not made"; exit 1; }
+out=$in/out
+check "videos in mpeg/li and beside it" test -f "$out/mpeg/li/First Film.mpg" -a -f "$out/mpeg/extras/it's extra.MPG"
+check "the player is executable" test -x "$out/mpeg/DMPEG" -a -x "$out/.discfront/discfront" -a -x "$out/autorun.sh"
+check "720 frames" test "$(find "$out/a" -name 'frame*.bmp' | wc -l)" -eq 720
+check "frames are 105 x 105 with 8 bits" test "$(ffprobe -v error -show_entries stream=width,height,pix_fmt -of csv=p=0 "$out/a/frame719.bmp")" == "105,105,pal8"
+check "artwork beside the program" test -f "$out/.discfront/artwork.rcc"
+check "no scratch left after a disc" test -z "$(ls -A "$work/tmp")" -a -z "$(find "$in" -maxdepth 1 -name '.*making*')"
+
+listing=$(xorriso -indev "$in/summer.iso" -find / -type f -exec lsdl 2>/dev/null)
+for file in /autorun.sh /.discfront/discfront /mpeg/DMPEG; do
+    check "image keeps $file executable" grep -qE "^-r-xr-xr-x .* '$file'$" <<<"$listing"
+done
+check "image volume label" grep -q "Volume Id *: Summer Films 2026" < <(xorriso -indev "$in/summer.iso" -pvd_info 2>/dev/null)
+
+# Made again over its own disc: replaced whole, from 720 ready frames taken as they are.
+mkdir "$in/ready"
+cp "$out/a/frame100.bmp" "$in/ready/only.bmp"
+for i in $(seq -w 0 719); do ln "$in/ready/only.bmp" "$in/ready/Pic $i.bmp"; done
+rm "$in/ready/only.bmp"
+chmod -R a+rX "$in/ready"
+make_disc --videos films --logo ready --title "Second Edition" out >"$work/made.log" 2>&1 ||
+    { cat "$work/made.log"; echo "FAILED: the disc was not made again"; }
+check "remade disc replaces the old one" test ! -e "$out/mpeg/extras" -a -f "$out/mpeg/li/First Film.mpg"
+check "ready frames taken as they are" cmp -s "$in/ready/Pic 000.bmp" "$out/a/frame000.bmp"
+check "the image is left as it was" test -f "$in/summer.iso"
+
+# The program from the image, in a real window: the publisher's title, background and card.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=:$(head -n 1 "$work/display")
+xorriso -osirrox on -indev "$in/summer.iso" -extract / "$work/extracted" >/dev/null 2>&1
+"$work/extracted/autorun.sh" >"$work/app.log" 2>&1 &
+app_pid=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Summer Films 2026$' | head -n 1 || true)
+check "window titled by the publisher" test -n "$window"
+if [[ -n $window ]]; then
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    colour() { # colour X Y: the colour at window position X,Y as hex
+        import -window root -crop "1x1+$((X + $1))+$((Y + $2))" -depth 8 txt:- |
+            sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1
+    }
+    near() { # near HEX HEX: each channel within 4 (palettes round a little)
+        local i
+        for i in 0 2 4; do
+            ((0x${1:i:2} - 0x${2:i:2} <= 4 && 0x${2:i:2} - 0x${1:i:2} <= 4)) || return 1
+        done
+    }
+    check "publisher's background (got $(colour 300 60))" near "$(colour 300 60)" 2040C0
+    check "publisher's credits card (got $(colour 80 220))" near "$(colour 80 220)" C04020
+    xdotool mousemove --window "$window" 400 308 click 1
+    status=0
+    timeout 5 tail --pid="$app_pid" -f /dev/null || status=$?
+    wait "$app_pid" || status=$?
+    app_pid=''
+    check "EXIT ends the program with 0" test "$status" -eq 0
+fi
+
+echo "disc maker: $passed passed, $failed failed"
+[[ $failed -eq 0 ]]
