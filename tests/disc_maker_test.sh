@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The publisher's disc maker: bad inputs are refused with their reason and leave nothing behind;
 # a disc made from small inputs has the expected layout, its image keeps the execute bits, and
 # the program extracted from the image opens with the publisher's background, credits and title.

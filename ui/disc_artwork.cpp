@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/disc_artwork.hpp"
 
 #include "core/io_error.hpp"
