@@ -7,7 +7,8 @@
 # appear and animate, and EXIT must end it with 0. A screenshot is kept.
 # Usage: bash scripts/check-disc-on-minimal-debian.sh [BUILD_DIR [DISC_DIR]]
 #   BUILD_DIR  the build with disc-bundle made (default build/); the root is kept there for reuse
-#   DISC_DIR   a disc to start (default: the demo disc with the bundle copied over it)
+#   DISC_DIR   a disc to start (default: the demo disc scripts/run.sh made in BUILD_DIR/demo, else
+#              the demo disc's content with the bundle copied over it)
 # Needs root (mount namespace, chroot) and Debian's package mirror; about two minutes the first
 # time (mmdebstrap), seconds after.
 set -euo pipefail
@@ -76,7 +77,9 @@ trap cleanup EXIT
 
 # The disc, with the bundle and its autorun.sh at its root.
 disc=$work/disc
+[[ -n $disc_in || ! -f $build/demo/autorun.sh ]] || disc_in=$build/demo # as scripts/run.sh makes it
 if [[ -n $disc_in ]]; then
+    mkdir -p "$disc"
     cp -R "$disc_in/." "$disc/"
 else
     [[ -d $build/demo-disc ]] || die "$build/demo-disc: no demo disc; build the target demo-disc"
@@ -117,7 +120,7 @@ if [[ -z $window ]]; then
 fi
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
-echo "window $WIDTH x $HEIGHT at $X,$Y"
+echo "window \"$(xdotool getwindowname "$window")\", $WIDTH x $HEIGHT at $X,$Y"
 shot=$build/minimal-debian-window.png
 import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" "$shot"
 echo "screenshot: $shot"
