@@ -25,10 +25,17 @@ check() { # check NAME COMMAND...
     if "${@:2}"; then passed=$((passed + 1)); else echo "FAILED: $1"; failed=$((failed + 1)); fi
 }
 
-# Permissions mean nothing to root: the maker then runs as nobody.
+# Permissions mean nothing to root: the maker then runs as nobody, from a copy of the build
+# tree's pieces it uses, since nobody may not reach the tree itself (a clone under /root).
 as_user=()
 if [[ $(id -u) -eq 0 ]]; then
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env)
+    build=$(dirname -- "$maker")
+    mkdir -p "$work/build/maker"
+    cp -a -- "$maker" "$build/disc-bundle" "$work/build/"
+    cp -a -- "$build/maker/DMPEG" "$work/build/maker/"
+    chmod -R a+rX "$work/build"
+    maker=$work/build/discfront-make-disc
 fi
 make_disc() { # make_disc ARGS...: the maker in $work/in, its scratch in $work/tmp
     (cd "$work/in" && "${as_user[@]}" env TMPDIR="$work/tmp" PATH="$PATH" "$maker" "$@")
