@@ -164,7 +164,7 @@ int main(int argc, char* argv[]) {
         decoded.push_back(QImage(QString::fromStdString(files.back().string())));
         converted.push_back(QPixmap::fromImage(decoded.back()));
         // The proposed decoder must give exactly what the program shows now.
-        if (decodeBmp8(core::readFileBytes(files.back())) !=
+        if (decodeBmp8(core::readFileBytes(files.back(), MaxPictureBytes)) !=
             decoded.back().convertToFormat(QImage::Format_RGB32)) {
             std::fprintf(stderr, "the direct decoder differs on %s\n", files.back().c_str());
             return 1;
@@ -203,9 +203,10 @@ int main(int argc, char* argv[]) {
     QImage canvas(Form1->Image1->size(), QImage::Format_RGB32);
     const double resolve =
         medianOf(n, [&](int) { Application.Disc().resolve("\\a", core::Entry::Folder); });
-    const double read = medianOf(n, [&](int i) { core::readFileBytes(files[at(i)]); });
+    const double read =
+        medianOf(n, [&](int i) { core::readFileBytes(files[at(i)], MaxPictureBytes); });
     const double readDecode = medianOf(n, [&](int i) {
-        const std::string bytes = core::readFileBytes(files[at(i)]);
+        const std::string bytes = core::readFileBytes(files[at(i)], MaxPictureBytes);
         QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
         QBuffer buffer(&data);
         buffer.open(QIODevice::ReadOnly);
@@ -222,14 +223,16 @@ int main(int argc, char* argv[]) {
         Form1->Image1->SetPicture(converted[at(i)]);
         Form1->Image1->render(&canvas);
     });
-    const double directDecode = medianOf(
-        n, [&](int i) { QPixmap::fromImage(decodeBmp8(core::readFileBytes(files[at(i)]))); });
+    const double directDecode = medianOf(n, [&](int i) {
+        QPixmap::fromImage(decodeBmp8(core::readFileBytes(files[at(i)], MaxPictureBytes)));
+    });
     const Pair proposed = alternate(
         n, [&, i = 0]() mutable { return i++ % frames; },
         [&](int frame) {
             const auto file =
                 Application.Disc().resolve("\\a", core::Entry::Folder) / Form1->flb1->Item(frame);
-            Form1->Image1->SetPicture(QPixmap::fromImage(decodeBmp8(core::readFileBytes(file))));
+            Form1->Image1->SetPicture(
+                QPixmap::fromImage(decodeBmp8(core::readFileBytes(file, MaxPictureBytes))));
             Form1->Image1->repaint();
         },
         loadImage);

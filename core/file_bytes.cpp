@@ -4,14 +4,30 @@
 #include "core/io_error.hpp"
 #include "core/posix_handles.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 namespace core {
 
-std::string readFileBytes(const std::filesystem::path& file) {
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+namespace {
+
+std::string sizeText(std::size_t bytes) {
+    if (bytes >= (std::size_t{1} << 20) && bytes % (std::size_t{1} << 20) == 0)
+        return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+[[noreturn]] void throwTooLarge(const std::filesystem::path& file, std::size_t maxBytes) {
+    throw IoError("Cannot read file", file, "it is larger than " + sizeText(maxBytes));
+}
+
+} // namespace
+
+std::string readFileBytes(const std::filesystem::path& file, std::size_t maxBytes) {
+    // Non-blocking: opening a FIFO would otherwise wait for a writer, forever.
+    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd)
         throwIoError("Cannot open file", file, errno);
 
@@ -20,11 +36,16 @@ std::string readFileBytes(const std::filesystem::path& file) {
         throwIoError("Cannot read file", file, errno);
     if (S_ISDIR(st.st_mode))
         throwIoError("Cannot read file", file, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        throw IoError("Cannot read file", file, "it is not a regular file");
+    if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+        throwTooLarge(file, maxBytes);
 
     std::string bytes;
-    bytes.reserve(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0);
+    bytes.reserve(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));
     char buffer[65536];
     for (;;) {
+        // Whole buffers, even near the bound: some /proc files refuse reads of odd sizes.
         const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
         if (got == 0)
             break;
@@ -33,6 +54,9 @@ std::string readFileBytes(const std::filesystem::path& file) {
                 continue;
             throwIoError("Cannot read file", file, errno);
         }
+        // A file that grew, or that claimed no size, is caught here before it is kept.
+        if (static_cast<std::size_t>(got) > maxBytes - bytes.size())
+            throwTooLarge(file, maxBytes);
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     return bytes;

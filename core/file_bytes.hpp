@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
 namespace core {
 
-// The whole content of a file; throws IoError ("Cannot open file ...") naming the file and the
-// reason. Works on names that are not UTF-8, which Qt's file classes cannot open.
-std::string readFileBytes(const std::filesystem::path& file);
+// The whole content of a regular file of at most `maxBytes` bytes. Anything else fails with
+// IoError naming the file and the reason: a FIFO, device or folder (opened without blocking and
+// never read), or a file larger than the bound, whatever size it claims (a /proc file says 0).
+// Works on names that are not UTF-8, which Qt's file classes cannot open.
+std::string readFileBytes(const std::filesystem::path& file, std::size_t maxBytes);
 
 } // namespace core

@@ -39,6 +39,15 @@ LaunchCommand playerCommand(const Disc& disc, const std::filesystem::path& folde
             disc.currentDirectory()};
 }
 
+void checkVideo(const Disc& disc, const std::filesystem::path& video) {
+    struct stat st {};
+    if (::stat(video.c_str(), &st) != 0)
+        throwIoError("Cannot play", video, errno);
+    if (!S_ISREG(st.st_mode))
+        throw IoError("Cannot play", video, "it is no longer a video file");
+    disc.requireOnDisc("Cannot play", video);
+}
+
 LaunchCommand openCommand(const std::filesystem::path& target,
                           const std::filesystem::path& workingDirectory) {
     return {"xdg-open", {target.native()}, workingDirectory};
@@ -52,9 +61,12 @@ std::optional<std::string> whyCannotRun(const std::filesystem::path& program) {
         return "it is not a program file";
     if (::access(program.c_str(), X_OK) != 0)
         return errnoText(errno);
-    const FileDescriptor fd(::open(program.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking and checked again once open: the file may have been swapped for a FIFO.
+    const FileDescriptor fd(::open(program.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd)
         return errnoText(errno);
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return "it is not a program file";
     char magic[4] = {};
     const ssize_t got = ::read(fd.get(), magic, sizeof magic);
     const std::string_view head(magic, got > 0 ? static_cast<std::size_t>(got) : 0);

@@ -26,6 +26,10 @@ struct LaunchCommand {
 LaunchCommand playerCommand(const Disc& disc, const std::filesystem::path& folder,
                             const std::string& file);
 
+// Throws IoError ("Cannot play "video": ...") unless `video` is still a regular file whose real
+// location lies on the disc: the list was read a while ago, and a disc can change meanwhile.
+void checkVideo(const Disc& disc, const std::filesystem::path& video);
+
 // The desktop's default application for `target` (a video, or a folder for the file manager).
 LaunchCommand openCommand(const std::filesystem::path& target,
                           const std::filesystem::path& workingDirectory);

@@ -3,7 +3,10 @@
 
 #include "core/disc.hpp"
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QString>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -41,17 +44,28 @@ public:
 
     QString Title = QStringLiteral("discfront");
 
+    // Shows `message` in the standard error box, one box at a time: a failure raised while a
+    // box is open waits until it closes (the same message twice waits once). The box never
+    // blocks the caller, so the timer goes on ticking while it is open.
     void ShowException(const QString& message);
     void HandleException() noexcept; // call from inside a catch block
 
-    // The error box is the one side effect tests replace, so they can count and read it.
+    // The error box is the one side effect tests replace, so they can count and read it: the
+    // replacement gets each message at once, as a box closed as soon as it opened would.
     void SetErrorBox(std::function<void(const QString&)> box) { errorBox_ = std::move(box); }
 
 private:
     void adopt(std::unique_ptr<TForm> form);
+    void showNextBox();
+    void boxClosed();
 
     core::Disc disc_;
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
     std::function<void(const QString&)> errorBox_;
+    QPointer<QMessageBox> box_;       // the box on screen, if any
+    QString boxMessage_;              // what it says
+    std::deque<QString> waiting_;     // failures raised while it is open, in order
+    bool showMainAfterBoxes_ = false; // Run() came while a start-up box was open
+    bool ending_ = false;
 };

@@ -9,7 +9,7 @@
 #include <QImageReader>
 
 QPixmap loadPictureFile(const std::filesystem::path& file) {
-    const std::string bytes = core::readFileBytes(file);
+    const std::string bytes = core::readFileBytes(file, MaxPictureBytes);
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);

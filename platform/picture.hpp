@@ -2,9 +2,16 @@
 #pragma once
 
 #include <QPixmap>
+#include <cstddef>
 #include <filesystem>
 
+// The largest picture file read. A frame fills a 105-pixel square; 16 MiB is more than any
+// uncompressed picture of 2,000 x 2,000 pixels at 32 bits, so no real frame comes near it, and
+// reading that much from a cache takes a few milliseconds, well inside a 100 ms tick.
+inline constexpr std::size_t MaxPictureBytes = std::size_t{16} << 20;
+
 // Loads a picture file, choosing the decoder by the file name's extension (".bmp" as a BMP).
-// Throws core::IoError naming the file and the reason when it cannot be opened or decoded.
+// Throws core::IoError naming the file and the reason when it cannot be opened or decoded, is
+// not a regular file or is larger than MaxPictureBytes.
 // Reads the bytes itself, so names that are not UTF-8 load too.
 QPixmap loadPictureFile(const std::filesystem::path& file);

@@ -5,8 +5,12 @@
 #include "core/io_error.hpp"
 #include "disc_fixture.hpp"
 
+#include "address_space.hpp"
+
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using Names = std::vector<std::string>;
 
@@ -100,17 +104,42 @@ TEST(FolderListingTest, AFolderThatCannotBeReadFailsNamingItAndTheReason) {
     }
 }
 
-TEST(FileBytesTest, ReadsWholeFilesAndNamesTheOnesItCannot) {
+TEST(FileBytesTest, ReadsRegularFilesWithinTheBoundAndNothingElse) {
+    capAddressSpace(std::size_t{256} << 20);
     DiscFixture disc;
-    const std::string content(200000, 'x');
-    EXPECT_EQ(core::readFileBytes(disc.file("big\xfe", content)), content);
-    EXPECT_EQ(core::readFileBytes(disc.file("empty")), "");
-    EXPECT_THROW(core::readFileBytes(disc.path("missing")), core::IoError);
-    try {
-        core::readFileBytes(disc.root());
-        ADD_FAILURE();
-    } catch (const core::IoError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot read file \"" + disc.root().string() + "\": Is a directory");
+    constexpr std::size_t bound = 200000;
+    const std::string content(bound, 'x');
+    const auto sparse = disc.file("sparse.bmp");
+    std::filesystem::resize_file(sparse, std::uintmax_t{1} << 32); // 4 GiB, no blocks
+    ASSERT_EQ(::mkfifo(disc.path("fifo.bmp").c_str(), 0644), 0);
+    const struct {
+        std::filesystem::path file;
+        const char* failure; // nullptr: read whole
+    } cases[] = {
+        {disc.file("at-bound\xfe", content), nullptr},
+        {disc.file("empty"), nullptr},
+        {disc.link("link", "at-bound\xfe"), nullptr},
+        {disc.file("over", content + "x"),
+         "Cannot read file \"%s\": it is larger than 200000 bytes"},
+        {sparse, "Cannot read file \"%s\": it is larger than 200000 bytes"},
+        {disc.link("pagemap", "/proc/self/pagemap"), // claims 0 bytes, holds gigabytes
+         "Cannot read file \"%s\": it is larger than 200000 bytes"},
+        {disc.path("fifo.bmp"), "Cannot read file \"%s\": it is not a regular file"},
+        {disc.link("zero", "/dev/zero"), "Cannot read file \"%s\": it is not a regular file"},
+        {disc.link("urandom", "/dev/urandom"), "Cannot read file \"%s\": it is not a regular file"},
+        {disc.root(), "Cannot read file \"%s\": Is a directory"},
+        {disc.path("missing"), "Cannot open file \"%s\": No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        try {
+            const std::string bytes = core::readFileBytes(c.file, bound);
+            EXPECT_EQ(c.failure, nullptr) << c.file;
+            EXPECT_EQ(bytes.size(), std::filesystem::file_size(c.file)) << c.file;
+        } catch (const core::IoError& e) {
+            ASSERT_NE(c.failure, nullptr) << e.what();
+            char expected[512];
+            std::snprintf(expected, sizeof expected, c.failure, c.file.c_str());
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
     }
 }

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <fstream>
 
+namespace {
+constexpr std::size_t RecordLimit = 1 << 20; // a record is a few lines
+}
+
 RecordingProgram::RecordingProgram(const std::filesystem::path& program,
                                    const std::filesystem::path& records, int sleepSeconds)
     : records_(records) {
@@ -36,18 +40,18 @@ std::vector<RecordingProgram::Run> RecordingProgram::runs() const {
     std::vector<Run> result;
     for (const auto& file : done) {
         Run run;
-        const std::string args = core::readFileBytes(file);
+        const std::string args = core::readFileBytes(file, RecordLimit);
         for (std::size_t start = 0; start < args.size();) {
             const std::size_t end = args.find('\0', start);
             run.arguments.push_back(args.substr(start, end - start));
             start = end + 1;
         }
         auto stem = file;
-        std::string cwd = core::readFileBytes(stem.replace_extension(".cwd"));
+        std::string cwd = core::readFileBytes(stem.replace_extension(".cwd"), RecordLimit);
         if (!cwd.empty() && cwd.back() == '\n')
             cwd.pop_back();
         run.workingDirectory = cwd;
-        run.pid = std::stoi(core::readFileBytes(stem.replace_extension(".pid")));
+        run.pid = std::stoi(core::readFileBytes(stem.replace_extension(".pid"), RecordLimit));
         result.push_back(std::move(run));
     }
     return result;

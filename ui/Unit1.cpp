@@ -86,6 +86,7 @@ void start(const core::LaunchCommand& command) {
 // interpreter); when it is missing or cannot run on this system, the desktop's default
 // application for the video instead.
 void playVideo(core::Disc& disc, const std::filesystem::path& folder, const std::string& file) {
+    core::checkVideo(disc, folder / file);
     std::string playerFailure;
     try {
         start(core::runnableCommand(core::playerCommand(disc, folder, file)));
