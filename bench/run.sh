@@ -93,6 +93,12 @@ for platform in offscreen xcb; do
 done
 [[ $list_tmp == "$work" ]] || rm -rf "$list_tmp"
 
+echo "== tick on a disc whose frames folder is \"A\" against one whose is \"a\", roots of 100,000 entries"
+case_tmp=$work
+[[ -d /dev/shm && -w /dev/shm ]] && case_tmp=$(mktemp -d /dev/shm/discfront-bench-XXXXXX)
+(cd "$disc" && TMPDIR=$case_tmp QT_QPA_PLATFORM=offscreen "$bin/bench_case_tick" "$ticks") | show
+[[ $case_tmp == "$work" ]] || rm -rf "$case_tmp"
+
 echo "== processor time of build/app/discfront animating under Xvfb, ${seconds} s at each step"
 clock_ticks=$(getconf CLK_TCK)
 # utime + stime, fields 14 and 15 of /proc/PID/stat, counted after the command name.
