@@ -25,12 +25,11 @@ std::string sizeText(std::size_t bytes) {
 
 } // namespace
 
-std::string readFileBytes(const std::filesystem::path& file, std::size_t maxBytes) {
+FileDescriptor openRegularFile(const std::filesystem::path& file, std::size_t maxBytes) {
     // Non-blocking: opening a FIFO would otherwise wait for a writer, forever.
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd)
         throwIoError("Cannot open file", file, errno);
-
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         throwIoError("Cannot read file", file, errno);
@@ -40,6 +39,14 @@ std::string readFileBytes(const std::filesystem::path& file, std::size_t maxByte
         throw IoError("Cannot read file", file, "it is not a regular file");
     if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes)
         throwTooLarge(file, maxBytes);
+    return fd;
+}
+
+std::string readFileBytes(const std::filesystem::path& file, std::size_t maxBytes) {
+    const FileDescriptor fd = openRegularFile(file, maxBytes);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        throwIoError("Cannot read file", file, errno);
 
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)));

@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/posix_handles.hpp"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
 
 namespace core {
+
+// `file` opened for reading if it is a regular file of at most `maxBytes` bytes by its size;
+// otherwise throws IoError as readFileBytes does. For a reader that takes a descriptor.
+FileDescriptor openRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 // The whole content of a regular file of at most `maxBytes` bytes. Anything else fails with
 // IoError naming the file and the reason: a FIFO, device or folder (opened without blocking and

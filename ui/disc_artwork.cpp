@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/disc_artwork.hpp"
 
+#include "core/file_bytes.hpp"
 #include "core/io_error.hpp"
 
 #include <QFile>
@@ -11,6 +12,10 @@ namespace {
 
 // A title bar shows far less than this; the rest of a longer file is not read.
 constexpr qint64 TitleBytesLimit = 400;
+
+// A few window-sized pictures and an icon come well under a megabyte; a file many times that
+// is not the disc's artwork.
+constexpr std::size_t ArtworkBytesLimit = std::size_t{16} << 20;
 
 } // namespace
 
@@ -27,7 +32,11 @@ static bool registerBeforeBuiltIn(const QString& file) {
 std::optional<QString> loadDiscArtwork(const QString& file) {
     if (!QFileInfo::exists(file))
         return std::nullopt;
-    if (!registerBeforeBuiltIn(file))
+    // Checked as every file on the disc is (regular, bounded, opened without blocking); Qt then
+    // reads that very file through the descriptor, so nothing can be swapped in between.
+    const core::FileDescriptor checked =
+        core::openRegularFile(QFile::encodeName(file).toStdString(), ArtworkBytesLimit);
+    if (!registerBeforeBuiltIn(QStringLiteral("/proc/self/fd/%1").arg(checked.get())))
         throw core::IoError("Cannot load the disc's artwork from", file.toStdString(),
                             "it is not a Qt resource file");
     QFile titleFile(QStringLiteral(":/assets/title.txt"));
