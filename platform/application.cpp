@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/application.hpp"
 
+#include "core/viewer_error.hpp"
 #include "platform/error_box.hpp"
 #include "platform/form.hpp"
 
@@ -77,8 +78,7 @@ void TApplication::showNextBox() {
         return;
     boxMessage_ = std::move(waiting_.front());
     waiting_.pop_front();
-    QWidget* parent = mainForm_ && mainForm_->isVisible() ? mainForm_ : nullptr;
-    box_ = makeErrorBox(parent, Title, boxMessage_);
+    box_ = makeErrorBox(mainForm_, Title, boxMessage_);
     box_->setAttribute(Qt::WA_DeleteOnClose);
     box_->setWindowModality(Qt::ApplicationModal);
     // Once it is gone, not when it closes: the next box then opens from the event loop, never
@@ -106,10 +106,14 @@ void TApplication::HandleException() noexcept {
     try {
         try {
             throw;
-        } catch (const std::exception& e) {
+        } catch (const core::ViewerError& e) {
             ShowException(QString::fromUtf8(e.what()));
+        } catch (const std::exception& e) {
+            ShowException(QString::fromUtf8(core::GeneralFailureWords) + u'\n' +
+                          QString::fromUtf8(e.what()));
         } catch (...) {
-            ShowException(QStringLiteral("An unknown failure occurred."));
+            ShowException(QString::fromUtf8(core::GeneralFailureWords) + u'\n' +
+                          QStringLiteral("An unknown failure occurred."));
         }
     } catch (...) {
         // The error box itself failed (out of memory); nothing is left to report with.

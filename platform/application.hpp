@@ -44,7 +44,9 @@ public:
 
     QString Title = QStringLiteral("discfront");
 
-    // Shows `message` in the standard error box, one box at a time: a failure raised while a
+    // Shows `message` in the standard error box (its first line in the viewer's words, the rest
+    // the detail; a failure without words of its own, not a core::ViewerError, gets general
+    // ones from HandleException), one box at a time: a failure raised while a
     // box is open waits until it closes (the same message twice waits once). The box never
     // blocks the caller, so the timer goes on ticking while it is open.
     void ShowException(const QString& message);

@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "platform/form.hpp"
 
+#include "platform/accessible.hpp"
 #include "platform/application.hpp"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
-TForm::TForm(TApplication* owner) : QWidget(nullptr, Qt::Window), owner_(owner) {}
+TForm::TForm(TApplication* owner) : QWidget(nullptr, Qt::Window), owner_(owner) {
+    installAccessibility();
+    // The form itself takes the focus when the window is activated, so no control shows a
+    // focus mark until the user presses Tab; keys no control takes (Escape) reach the form.
+    setFocus();
+}
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
     const bool none = style == TFormBorderStyle::bsNone;
@@ -25,16 +32,24 @@ void TForm::DoCreate() {
         dispatchEvent(this, [this] { OnCreate(this); });
 }
 
+void TForm::Place() {
+    if (placed_ || position_ != TPosition::poScreenCenter)
+        return;
+    placed_ = true;
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    setScreen(screen);
+    const QRect area = screen->availableGeometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
 void TForm::setVisible(bool visible) {
     // Placed before the first show: moving a mapped window makes it jump.
-    if (visible && !placed_ && position_ == TPosition::poScreenCenter) {
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.x() + (area.width() - width()) / 2,
-                 area.y() + (area.height() - height()) / 2);
-        }
-        placed_ = true;
-    }
+    if (visible)
+        Place();
     QWidget::setVisible(visible);
 }
 

@@ -25,6 +25,10 @@ public:
 
     void Close() { close(); }
 
+    // Centred on the screen holding the pointer when first called (where the user is looking),
+    // before the first show or before a box is centred over the form; later calls keep that.
+    void Place();
+
     TNotifyEvent OnCreate;
     void DoCreate();
 

@@ -22,6 +22,7 @@ public:
 
     void SetCenter(bool center);
     void SetAlign(TAlign align) { setAlign(this, align); }
+    const QString& Hint() const { return hint_; }
     void SetHint(const QString& hint);
     void SetShowHint(bool show);
 

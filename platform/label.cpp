@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/label.hpp"
 
+#include <QAccessible>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 
 TLabel::TLabel(QWidget* parent)
     : TGraphicControl(parent), color_(palette().color(QPalette::WindowText)) {}
@@ -12,6 +15,8 @@ void TLabel::SetCaption(const QString& caption) {
     caption_ = caption;
     autoSize();
     update();
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TLabel::SetFont(const QFont& font) {
@@ -26,6 +31,25 @@ void TLabel::SetFontColor(const TColor& color) {
     update();
 }
 
+void TLabel::SetTabStop(bool tabStop) {
+    setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TLabel::SetCancel(bool cancel) {
+    if (cancel && !cancel_) {
+        cancel_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        connect(cancel_, &QShortcut::activated, this, &TLabel::Click);
+    } else if (!cancel && cancel_) {
+        delete cancel_;
+        cancel_ = nullptr;
+    }
+}
+
+void TLabel::Click() {
+    if (OnClick)
+        dispatchEvent(this, [this] { OnClick(this); });
+}
+
 void TLabel::autoSize() {
     const QFontMetrics metrics(font());
     resize(metrics.horizontalAdvance(caption_), metrics.height());
@@ -36,6 +60,35 @@ void TLabel::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.setPen(color_);
     painter.drawText(QPoint(0, QFontMetrics(font()).ascent()), caption_);
+    if (hasFocus()) {
+        // White, never the colour of a lit word, so focus and hover read apart.
+        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+// Held keys do not repeat a command: a held Enter on VIEW would flicker the panel.
+void TLabel::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            Click();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TLabel::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TLabel::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TLabel::mousePressEvent(QMouseEvent* event) {
@@ -52,6 +105,6 @@ void TLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !pressed_)
         return;
     pressed_ = false;
-    if (rect().contains(event->position().toPoint()) && OnClick)
-        dispatchEvent(this, [this] { OnClick(this); });
+    if (rect().contains(event->position().toPoint()))
+        Click();
 }

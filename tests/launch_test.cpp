@@ -187,7 +187,8 @@ TEST_F(LaunchTest, WhenNothingCanPlayOneErrorBoxSaysWhyAndTheCardIsBack) {
 
     ASSERT_EQ(errors().size(), 1);
     EXPECT_EQ(errors()[0],
-              QStringLiteral("Cannot start \"%1\": No such file or directory\n"
+              QStringLiteral("This computer has no program set up to play MPEG videos.\n"
+                             "Cannot start \"%1\": No such file or directory\n"
                              "Cannot start \"xdg-open\": No such file or directory")
                   .arg(QString::fromStdString(disc.path("mpeg/DMPEG").native()))); // case folded
     EXPECT_FALSE(browserOpen(form()));
@@ -209,7 +210,8 @@ TEST_F(LaunchTest, CdOpensTheDiscRootInTheFileManager) {
     PathScope path(outside.path("empty"), true);
     click(form().Label4);
     ASSERT_EQ(errors().size(), 1);
-    EXPECT_EQ(errors()[0], "Cannot start \"xdg-open\": No such file or directory");
+    EXPECT_EQ(errors()[0], "This computer has no program set up to open folders.\n"
+                                   "Cannot start \"xdg-open\": No such file or directory");
 }
 
 TEST_F(LaunchTest, PlayersLeaveNoZombieAndOutliveTheProgram) {

@@ -42,8 +42,12 @@ TEST_P(StartupTest, ReportsAMissingFolderOnceAndStillOpens) {
 
     if (c.missingFolder) {
         ASSERT_EQ(errors.size(), 1);
-        EXPECT_EQ(errors[0], QStringLiteral("Cannot open folder \"%1\": No such file or directory")
-                                 .arg(QString::fromStdString(disc.path(c.missingFolder).string())));
+        const QString words = c.missingFolder == std::string("a")
+                                  ? QStringLiteral("The disc's logo pictures are missing.")
+                                  : QStringLiteral("The disc's videos are missing.");
+        EXPECT_EQ(errors[0],
+                  words + QStringLiteral("\nCannot open folder \"%1\": No such file or directory")
+                              .arg(QString::fromStdString(disc.path(c.missingFolder).string())));
         EXPECT_FALSE(shownBeforeError);
     } else {
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();

@@ -7,6 +7,7 @@
 #include "core/panel_state.hpp"
 #include "core/process_launch.hpp"
 #include "core/script_start.hpp"
+#include "core/viewer_error.hpp"
 
 #include <string>
 
@@ -38,6 +39,25 @@ TForm1::~TForm1() {
 }
 
 namespace {
+
+// What a viewer is told first when a step fails; the failure's own message follows as detail.
+constexpr const char* LogoMissing = "The disc's logo pictures are missing.";
+constexpr const char* VideosMissing = "The disc's videos are missing.";
+constexpr const char* LogoDamaged = "One of the disc's logo pictures cannot be shown.";
+constexpr const char* FolderUnreadable = "This folder on the disc cannot be opened.";
+constexpr const char* NoVideoPlayer = "This computer has no program set up to play MPEG videos.";
+constexpr const char* NoFileManager = "This computer has no program set up to open folders.";
+
+// Runs `step`; a failure it raises goes on in `words`, with its own message as the detail.
+template <typename Step> void saying(const char* words, Step step) {
+    try {
+        step();
+    } catch (const core::ViewerError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw core::ViewerError(words, e.what());
+    }
+}
 
 // The frame at `position` of the frame list, from "\a" on the disc, into the logo square.
 void showFrame(TForm1& form, int position) {
@@ -97,7 +117,7 @@ void playVideo(core::Disc& disc, const std::filesystem::path& folder, const std:
     try {
         start(core::openCommand(folder / file, disc.currentDirectory()));
     } catch (const core::IoError& e) {
-        throw std::runtime_error(playerFailure + "\n" + e.what());
+        throw core::ViewerError(NoVideoPlayer, playerFailure + "\n" + e.what());
     }
 }
 
@@ -106,15 +126,18 @@ void playVideo(core::Disc& disc, const std::filesystem::path& folder, const std:
 // A folder that cannot be entered ends this at that step: the animation then stays off.
 void TForm1::FormCreate(TObject*) {
     FrameStep = 5;
-    flb1->SetDirectory("\\a");
-    flb2->SetDirectory("\\mpeg\\li");
+    saying(LogoMissing, [this] { flb1->SetDirectory("\\a"); });
+    saying(VideosMissing, [this] { flb2->SetDirectory("\\mpeg\\li"); });
     AnimationOn = true;
     FrameIndex = -FrameStep;
 }
 
 void TForm1::Timer1Timer(TObject*) {
     try {
-        core::tick(FrameIndex, FrameStep, AnimationOn, [this](int at) { showFrame(*this, at); });
+        saying(LogoDamaged, [this] {
+            core::tick(FrameIndex, FrameStep, AnimationOn,
+                       [this](int at) { showFrame(*this, at); });
+        });
     } catch (const std::exception&) {
         if (FrameFailureReported)
             return;
@@ -168,7 +191,7 @@ void TForm1::Label1Click(TObject*) {
 }
 
 void TForm1::DLBChange(TObject*) {
-    flb2->SetDirectory(DLB->Directory().native());
+    saying(FolderUnreadable, [this] { flb2->SetDirectory(DLB->Directory().native()); });
 }
 
 void TForm1::Label3MouseMove(TObject*, TShiftState, int, int) {
@@ -187,7 +210,9 @@ void TForm1::Label4MouseMove(TObject*, TShiftState, int, int) {
 }
 
 void TForm1::Label4Click(TObject*) {
-    start(core::openCommand(Owner()->Disc().root(), Owner()->Disc().currentDirectory()));
+    saying(NoFileManager, [this] {
+        start(core::openCommand(Owner()->Disc().root(), Owner()->Disc().currentDirectory()));
+    });
 }
 
 void TForm1::Image1MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {

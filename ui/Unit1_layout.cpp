@@ -20,6 +20,7 @@ TLabel* menuWord(QWidget* parent, int left, int top, const QString& caption) {
     label->SetFont(menuWordFont());
     label->SetFontColor(clGray);
     label->SetCaption(caption);
+    label->SetTabStop(true);
     return label;
 }
 
@@ -57,6 +58,7 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->OnClick = handler(this, &TForm1::Label2Click);
     Label2->OnMouseMove = handler(this, &TForm1::Label2MouseMove);
+    Label2->SetCancel(true); // the window has no close button: Escape ends it as EXIT does
 
     Label1 = menuWord(Panel2->client(), 387, 260, QStringLiteral("PLAY"));
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -86,6 +88,7 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     Image1->SetCenter(true);
     Image1->SetHint(QStringLiteral("Left-->Slow down; Right-->Speed up ..."));
     Image1->SetShowHint(true);
+    Image1->setAccessibleName(QStringLiteral("Logo"));
     Image1->OnMouseDown = handler(this, &TForm1::Image1MouseDown);
 
     Panel3 = new TPanel(Panel2->client());
@@ -99,12 +102,14 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     Image3->setGeometry(0, 0, 129, 184);
     Image3->SetAlign(TAlign::alClient);
     Image3->SetPicture(QPixmap(QStringLiteral(":/assets/credits.bmp")));
+    Image3->setAccessibleName(QStringLiteral("Credits"));
     Image3->OnMouseMove = handler(this, &TForm1::Image3MouseMove);
 
     DLB = new TDirectoryListBox(Panel2->client(), Owner->Disc());
     DLB->setObjectName(QStringLiteral("DLB"));
     DLB->setGeometry(24, 120, 129, 33);
     DLB->SetItemHeight(16);
+    DLB->setAccessibleName(QStringLiteral("Folders"));
     DLB->hide();
     DLB->OnChange = handler(this, &TForm1::DLBChange);
 
@@ -121,7 +126,16 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     flb2->SetColor(clTeal);
     flb2->SetItemHeight(13);
     flb2->SetMask("*.mpg");
+    flb2->setAccessibleName(QStringLiteral("Videos"));
     flb2->hide();
+
+    // Tab order: the words top to bottom, with the browser's lists (while shown) between VIEW,
+    // which opens them, and PLAY, which plays their choice.
+    setTabOrder(Label4, Label3);
+    setTabOrder(Label3, DLB);
+    setTabOrder(DLB, flb2);
+    setTabOrder(flb2, Label1);
+    setTabOrder(Label1, Label2);
 
     Timer1 = new TTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
