@@ -86,10 +86,9 @@ TEST_F(BrowserTest, AFolderTheVideoListCannotEnterLeavesItAsItWas) {
 
     dispatchEvent(form().DLB, [&] { form().DLBChange(form().DLB); });
     ASSERT_EQ(errors().size(), 1);
-    EXPECT_EQ(errors()[0],
-              QStringLiteral("This folder on the disc cannot be opened.\n"
-                             "Cannot open folder \"%1\": No such file or directory")
-                  .arg(QString::fromStdString(folder.native())));
+    EXPECT_EQ(errors()[0], QStringLiteral("This folder on the disc cannot be opened.\n"
+                                          "Cannot open folder \"%1\": No such file or directory")
+                               .arg(QString::fromStdString(folder.native())));
     EXPECT_EQ(form().flb2->Directory(), folder);
     EXPECT_EQ(entries(*form().flb2), (QStringList{"three.MPG"}));
     EXPECT_TRUE(form().flb2->Selected(0));

@@ -11,19 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Puts `folder` first on PATH (or makes it the whole PATH) for one test.
-class PathScope {
-public:
-    PathScope(const fs::path& folder, bool only) : old_(qgetenv("PATH")) {
-        qputenv("PATH", only ? QByteArray::fromStdString(folder.native())
-                             : QByteArray::fromStdString(folder.native()) + ":" + old_);
-    }
-    ~PathScope() { qputenv("PATH", old_); }
-
-private:
-    QByteArray old_;
-};
-
 bool browserOpen(TForm1& form) {
     return form.DLB->isVisible() && form.flb2->isVisible() && !form.Panel3->isVisible() &&
            form.Label3->Caption() == "HIDE";
@@ -211,7 +198,7 @@ TEST_F(LaunchTest, CdOpensTheDiscRootInTheFileManager) {
     click(form().Label4);
     ASSERT_EQ(errors().size(), 1);
     EXPECT_EQ(errors()[0], "This computer has no program set up to open folders.\n"
-                                   "Cannot start \"xdg-open\": No such file or directory");
+                           "Cannot start \"xdg-open\": No such file or directory");
 }
 
 TEST_F(LaunchTest, PlayersLeaveNoZombieAndOutliveTheProgram) {

@@ -67,10 +67,10 @@ TEST_F(LogoTest, BadFramesAreReportedOnceAndTheCycleGoesOn) {
     tick(form()); // corrupt: the previous frame stays
     EXPECT_EQ(logoPixel(form(), 50, 50), Red);
     ASSERT_EQ(errors().size(), 1);
-    EXPECT_TRUE(errors()[0].startsWith(
-        QStringLiteral("One of the disc's logo pictures cannot be shown.\n"
-                       "Cannot read picture \"%1\"")
-            .arg(QString::fromStdString(disc.path("a/f1.bmp").string()))))
+    EXPECT_TRUE(
+        errors()[0].startsWith(QStringLiteral("One of the disc's logo pictures cannot be shown.\n"
+                                              "Cannot read picture \"%1\"")
+                                   .arg(QString::fromStdString(disc.path("a/f1.bmp").string()))))
         << errors()[0].toStdString();
     tick(form());
     EXPECT_EQ(logoPixel(form(), 50, 50), Blue);

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The program in a real X window under Xvfb, driven with xdotool as a user would: placement,
-# artwork, the animated logo, hover, the browser, PLAY and EXIT. Exits 77 (skipped) when a tool
-# it needs is missing.
+# artwork, the animated logo, hover, the keyboard, the browser, PLAY and EXIT. Exits 77 (skipped)
+# when a tool it needs is missing.
 set -euo pipefail
 program=$1
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xrandr xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing (bash scripts/deps.sh --test)"; exit 77; }
 done
 work=$(mktemp -d)
@@ -22,12 +22,18 @@ check() { # check NAME COMMAND...
     if "${@:2}"; then passed=$((passed + 1)); else echo "FAILED: $1"; failed=$((failed + 1)); fi
 }
 
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts clients. Two monitors
+# side by side on one screen; the user looks at the right one.
+Xvfb -displayfd 3 -screen 0 2048x768x24 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=:$(head -n 1 "$work/display")
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+output=$(xrandr | awk '/ connected/ { print $1; exit }')
+xrandr --setmonitor left 1024/270x768/203+0+0 "$output" >/dev/null
+xrandr --setmonitor right 1024/270x768/203+1024+0 none >/dev/null
+xdotool mousemove 1500 400
 
 # A small disc: a full cycle of red frames, one video, a player that records its arguments.
 disc=$work/disc
@@ -58,7 +64,8 @@ count_colour() { # count_colour X Y W H HEX: pixels of that colour in the rectan
 eval "$(xdotool getwindowgeometry --shell "$window")"
 wx=$X wy=$Y
 check "window is 461 x 351" test "$WIDTH x $HEIGHT" = "461 x 351"
-check "window is centred" test "$wx,$wy" = "$(((1024 - 461) / 2)),$(((768 - 351) / 2))"
+check "window is centred on the pointer's monitor" \
+    test "$wx,$wy" = "$((1024 + (1024 - 461) / 2)),$(((768 - 351) / 2))"
 check "logo shows a frame" test "$(count_colour 10 10 105 105 FF0000)" -gt 10000
 check "PLAY is grey" test "$(count_colour 389 262 34 16 808080)" -gt 20
 
@@ -68,6 +75,18 @@ check "PLAY lights under the mouse" test "$(count_colour 389 262 34 16 00FF00)" 
 xdotool mousemove --window "$window" 300 200
 sleep 0.3
 check "the background dims it" test "$(count_colour 389 262 34 16 00FF00)" -eq 0
+
+# The keyboard alone: Tab past CD to VIEW, PLAY's neighbour, marks it; Enter opens the browser.
+xdotool windowfocus --sync "$window"
+xdotool key Tab Tab
+sleep 0.3
+check "Tab marks VIEW" test "$(count_colour 389 217 34 16 FFFFFF)" -gt 20
+xdotool key Return
+sleep 0.3
+check "Enter on VIEW opens the browser" test "$(count_colour 30 200 100 100 008080)" -gt 5000
+xdotool key space
+sleep 0.3
+check "Space on HIDE shows the card" test "$(count_colour 30 200 100 100 008080)" -lt 100
 
 xdotool mousemove --window "$window" 405 225 click 1
 sleep 0.3

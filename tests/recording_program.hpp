@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
@@ -27,4 +28,19 @@ public:
 
 private:
     std::filesystem::path records_;
+};
+
+// Puts `folder` first on PATH (or makes it the whole PATH) for one test.
+class PathScope {
+public:
+    PathScope(const std::filesystem::path& folder, bool only) : old_(qgetenv("PATH")) {
+        qputenv("PATH", only ? QByteArray::fromStdString(folder.native())
+                             : QByteArray::fromStdString(folder.native()) + ":" + old_);
+    }
+    ~PathScope() { qputenv("PATH", old_); }
+    PathScope(const PathScope&) = delete;
+    PathScope& operator=(const PathScope&) = delete;
+
+private:
+    QByteArray old_;
 };
