@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/accessible.hpp"
 
 #include "platform/form.hpp"

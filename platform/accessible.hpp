@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Makes the controls layer readable by screen readers: a label that is a tab stop is a push

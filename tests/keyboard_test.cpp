@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "recording_program.hpp"
 #include "window_fixture.hpp"
 
