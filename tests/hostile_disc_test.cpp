@@ -94,7 +94,8 @@ TEST_F(HostileDiscTest, AFrameThatCannotBeReadSafelyIsReportedOnceAndTheLogoGoes
         tick(window.form(), 2);
         EXPECT_EQ(logoPixel(window.form()), Red); // the previous frame stays
         ASSERT_EQ(window.errors().size(), 1);
-        EXPECT_EQ(window.errors()[0], QStringLiteral("Cannot read file \"%1\": %2")
+        EXPECT_EQ(window.errors()[0], QStringLiteral("One of the disc's logo pictures cannot be "
+                                                     "shown.\nCannot read file \"%1\": %2")
                                           .arg(QString::fromStdString(frame.native()), c.reason));
         tick(window.form());
         EXPECT_EQ(logoPixel(window.form()), Blue);
@@ -185,7 +186,8 @@ TEST_F(HostileDiscTest, PlayChecksTheVideoIsStillAFileOnTheDisc) {
         ASSERT_EQ(errors().size(), before + 1) << c.name;
         EXPECT_EQ(
             errors().back(),
-            QStringLiteral("Cannot play \"%1\": %2").arg(QString::fromStdString(video), c.reason));
+            QStringLiteral("The chosen video is no longer on the disc.\nCannot play \"%1\": %2")
+                .arg(QString::fromStdString(video), c.reason));
         EXPECT_EQ(form().Label3->Caption(), "VIEW"); // the card is back, as after any PLAY
     }
     QTest::qWait(200);
@@ -209,20 +211,22 @@ TEST_F(HostileDiscTest, OneBoxAtATimeAndTheLogoGoesOnWhileOneIsOpen) {
 
     click(form().Label1);
     ASSERT_EQ(openBoxes().size(), 1);
-    EXPECT_TRUE(openBoxes()[0]->text().startsWith("Cannot play"))
-        << openBoxes()[0]->text().toStdString();
+    EXPECT_EQ(openBoxes()[0]->text(), "The chosen video is no longer on the disc.");
+    EXPECT_TRUE(openBoxes()[0]->informativeText().startsWith("Cannot play"))
+        << openBoxes()[0]->informativeText().toStdString();
     tick(form()); // the box does not stop the logo
     EXPECT_EQ(logoPixel(form()), Red);
     tick(form()); // the broken frame: its box waits
     ASSERT_EQ(openBoxes().size(), 1);
-    EXPECT_TRUE(openBoxes()[0]->text().startsWith("Cannot play"));
+    EXPECT_TRUE(openBoxes()[0]->informativeText().startsWith("Cannot play"));
     tick(form());
     EXPECT_EQ(logoPixel(form()), Blue);
 
     closeTheBox();
     ASSERT_EQ(openBoxes().size(), 1);
-    EXPECT_TRUE(openBoxes()[0]->text().startsWith("Cannot read picture"))
-        << openBoxes()[0]->text().toStdString();
+    EXPECT_EQ(openBoxes()[0]->text(), "One of the disc's logo pictures cannot be shown.");
+    EXPECT_TRUE(openBoxes()[0]->informativeText().startsWith("Cannot read picture"))
+        << openBoxes()[0]->informativeText().toStdString();
     FrameIndex = -1;
     tick(form()); // and the frame's own box does not stop it either
     EXPECT_EQ(logoPixel(form()), Red);

@@ -46,6 +46,7 @@ constexpr const char* VideosMissing = "The disc's videos are missing.";
 constexpr const char* LogoDamaged = "One of the disc's logo pictures cannot be shown.";
 constexpr const char* FolderUnreadable = "This folder on the disc cannot be opened.";
 constexpr const char* NoVideoPlayer = "This computer has no program set up to play MPEG videos.";
+constexpr const char* VideoGone = "The chosen video is no longer on the disc.";
 constexpr const char* NoFileManager = "This computer has no program set up to open folders.";
 
 // Runs `step`; a failure it raises goes on in `words`, with its own message as the detail.
@@ -106,7 +107,7 @@ void start(const core::LaunchCommand& command) {
 // interpreter); when it is missing or cannot run on this system, the desktop's default
 // application for the video instead.
 void playVideo(core::Disc& disc, const std::filesystem::path& folder, const std::string& file) {
-    core::checkVideo(disc, folder / file);
+    saying(VideoGone, [&] { core::checkVideo(disc, folder / file); });
     std::string playerFailure;
     try {
         start(core::runnableCommand(core::playerCommand(disc, folder, file)));
