@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace core {
@@ -51,6 +52,31 @@ void checkVideo(const Disc& disc, const std::filesystem::path& video) {
 LaunchCommand openCommand(const std::filesystem::path& target,
                           const std::filesystem::path& workingDirectory) {
     return {"xdg-open", {target.native()}, workingDirectory};
+}
+
+std::optional<OpenerFailure> openerFailure(const std::filesystem::path& target, int waitStatus) {
+    if (!WIFEXITED(waitStatus))
+        return std::nullopt;
+    const char* why = nullptr;
+    switch (WEXITSTATUS(waitStatus)) {
+    case 1:
+        why = "it did not understand its arguments";
+        break;
+    case 2:
+        why = "the file does not exist";
+        break;
+    case 3:
+        why = "no program is set up for this kind of file";
+        break;
+    case 4:
+        why = "the program set up for it failed";
+        break;
+    default:
+        return std::nullopt;
+    }
+    return OpenerFailure{WEXITSTATUS(waitStatus) == 3,
+                         "Cannot open \"" + target.native() + "\" with xdg-open: " + why +
+                             " (exit status " + std::to_string(WEXITSTATUS(waitStatus)) + ")"};
 }
 
 std::optional<std::string> whyCannotRun(const std::filesystem::path& program) {

@@ -34,6 +34,15 @@ void checkVideo(const Disc& disc, const std::filesystem::path& video);
 LaunchCommand openCommand(const std::filesystem::path& target,
                           const std::filesystem::path& workingDirectory);
 
+// A failure xdg-open reports by its exit status (1 to 4: bad arguments, file missing, no program
+// set up for it, the program failed), from its wait status; nothing for success or anything
+// else. `noProgram` for status 3.
+struct OpenerFailure {
+    bool noProgram;
+    std::string reason; // e.g. Cannot open "/disc" with xdg-open: no program is set up for it
+};
+std::optional<OpenerFailure> openerFailure(const std::filesystem::path& target, int waitStatus);
+
 // Why `program` cannot be started on this system, or nothing if it can: missing, not a plain
 // file, not executable, or not a program for this system (a native executable or a script).
 std::optional<std::string> whyCannotRun(const std::filesystem::path& program);

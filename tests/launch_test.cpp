@@ -225,3 +225,50 @@ TEST_F(LaunchTest, PlayersLeaveNoZombieAndOutliveTheProgram) {
     EXPECT_NE(status->parent, getpid());
     ::kill(pid, SIGTERM);
 }
+
+TEST_F(LaunchTest, AFileManagerThatFailsLaterIsToldInPlainWords) {
+    disc.folder("a");
+    disc.file("mpeg/li/clip.mpg");
+    // xdg-open on a desktop with nothing set up for folders or videos: it exits 3, after a
+    // while, so the window must not wait for it.
+    outside.file("bin/xdg-open", "#!/bin/sh\nsleep 0.3\necho noise; echo noise >&2\nexit 3\n");
+    fs::permissions(outside.path("bin/xdg-open"), fs::perms::owner_all);
+    PathScope path(outside.path("bin"), false);
+    open();
+    click(form().Label4);
+    EXPECT_TRUE(errors().isEmpty()); // not yet: the window goes on meanwhile
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !errors().isEmpty(); }, 10000));
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_EQ(errors()[0], QStringLiteral("This computer has no program set up to open folders.\n"
+                                          "Cannot open \"%1\" with xdg-open: no program is set up "
+                                          "for this kind of file (exit status 3)")
+                               .arg(QString::fromStdString(disc.root().native())));
+
+    // PLAY without a player on the disc falls back to xdg-open, which fails the same way.
+    selectEntry(*form().flb2, "clip.mpg");
+    click(form().Label1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return errors().size() == 2; }, 10000));
+    ASSERT_EQ(errors().size(), 2);
+    EXPECT_TRUE(errors()[1].startsWith("This computer has no program set up to play MPEG videos.\n"
+                                       "Cannot start"))
+        << errors()[1].toStdString();
+    EXPECT_TRUE(errors()[1].endsWith("(exit status 3)"));
+    QTest::qWait(200);
+    EXPECT_EQ(errors().size(), 2);
+    EXPECT_EQ(zombieChildren(), 0);
+}
+
+TEST_F(LaunchTest, StartedProgramsWriteNothingIntoTheProgramsOutput) {
+    disc.folder("a");
+    disc.file("mpeg/li/clip.mpg");
+    RecordingProgram player(disc.path("MPEG/DMPEG"), outside.path("runs"), 30);
+    open();
+    selectEntry(*form().flb2, "clip.mpg");
+    click(form().Label1);
+    ASSERT_TRUE(player.waitForRuns(1));
+    const pid_t pid = player.runs()[0].pid;
+    for (int fd : {1, 2})
+        EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd)),
+                  "/dev/null");
+    ::kill(pid, SIGTERM);
+}

@@ -8,6 +8,7 @@
 #include "core/process_launch.hpp"
 #include "core/script_start.hpp"
 #include "core/viewer_error.hpp"
+#include "platform/exit_watch.hpp"
 
 #include <string>
 
@@ -48,6 +49,8 @@ constexpr const char* FolderUnreadable = "This folder on the disc cannot be open
 constexpr const char* NoVideoPlayer = "This computer has no program set up to play MPEG videos.";
 constexpr const char* VideoGone = "The chosen video is no longer on the disc.";
 constexpr const char* NoFileManager = "This computer has no program set up to open folders.";
+constexpr const char* VideoNotPlayed = "The program set up to play MPEG videos could not play it.";
+constexpr const char* DiscNotOpened = "The program set up to open folders could not open the disc.";
 
 // Runs `step`; a failure it raises goes on in `words`, with its own message as the detail.
 template <typename Step> void saying(const char* words, Step step) {
@@ -103,10 +106,26 @@ void start(const core::LaunchCommand& command) {
     core::startDetached(command);
 }
 
+// The desktop's default application for `target`, through xdg-open. It tells its own failures
+// only by its exit status, which arrives later: then a failure is shown in `noProgram` (no
+// program set up) or `failed` words, after `before`, what led here.
+void openWithDesktop(TForm1& form, const std::filesystem::path& target, const char* noProgram,
+                     const char* failed, const std::string& before = {}) {
+    const core::LaunchCommand command =
+        core::openCommand(target, form.Owner()->Disc().currentDirectory());
+    CommandBuffer = command.text();
+    new ExitWatch(&form, core::startWatched(command), [=](int status) {
+        if (auto failure = core::openerFailure(target, status))
+            throw core::ViewerError(failure->noProgram ? noProgram : failed,
+                                    before + failure->reason);
+    });
+}
+
 // The disc's player with the video (a script on a medium without execute bits through its
 // interpreter); when it is missing or cannot run on this system, the desktop's default
 // application for the video instead.
-void playVideo(core::Disc& disc, const std::filesystem::path& folder, const std::string& file) {
+void playVideo(TForm1& form, const std::filesystem::path& folder, const std::string& file) {
+    core::Disc& disc = form.Owner()->Disc();
     saying(VideoGone, [&] { core::checkVideo(disc, folder / file); });
     std::string playerFailure;
     try {
@@ -116,7 +135,7 @@ void playVideo(core::Disc& disc, const std::filesystem::path& folder, const std:
         playerFailure = e.what();
     }
     try {
-        start(core::openCommand(folder / file, disc.currentDirectory()));
+        openWithDesktop(form, folder / file, NoVideoPlayer, VideoNotPlayed, playerFailure + "\n");
     } catch (const core::IoError& e) {
         throw core::ViewerError(NoVideoPlayer, playerFailure + "\n" + e.what());
     }
@@ -181,7 +200,7 @@ void TForm1::Label1Click(TObject*) {
             continue;
         std::exception_ptr failure;
         try {
-            playVideo(Owner()->Disc(), flb2->Directory(), flb2->Item(PlayIndex));
+            playVideo(*this, flb2->Directory(), flb2->Item(PlayIndex));
         } catch (...) {
             failure = std::current_exception();
         }
@@ -212,7 +231,7 @@ void TForm1::Label4MouseMove(TObject*, TShiftState, int, int) {
 
 void TForm1::Label4Click(TObject*) {
     saying(NoFileManager, [this] {
-        start(core::openCommand(Owner()->Disc().root(), Owner()->Disc().currentDirectory()));
+        openWithDesktop(*this, Owner()->Disc().root(), NoFileManager, DiscNotOpened);
     });
 }
 
