@@ -31,11 +31,16 @@ QPoint TImage::origin() const {
     return {(width() - picture_.width()) / 2, (height() - picture_.height()) / 2};
 }
 
+QRect TImage::PictureArea() const {
+    if (picture_.isNull() || picture_.hasAlphaChannel())
+        return {};
+    return QRect(origin(), picture_.size()).intersected(rect());
+}
+
 // A picture that covers the whole image hides what lies beneath, so a new picture repaints the
 // image alone; otherwise the parent shows through where the picture does not reach.
 void TImage::updateOpacity() {
-    const bool covers = !picture_.isNull() && !picture_.hasAlphaChannel() &&
-                        QRect(origin(), picture_.size()).contains(rect());
+    const bool covers = !picture_.isNull() && PictureArea() == rect();
     setAttribute(Qt::WA_OpaquePaintEvent, covers);
 }
 

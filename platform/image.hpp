@@ -19,6 +19,8 @@ public:
     void SetPicture(const QPixmap& picture);
     void LoadPictureFromFile(const std::filesystem::path& file);
     const QPixmap& Picture() const { return picture_; }
+    // The part of the image its picture covers with opaque pixels, in its own coordinates.
+    QRect PictureArea() const;
 
     void SetCenter(bool center);
     void SetAlign(TAlign align) { setAlign(this, align); }

@@ -8,6 +8,12 @@
 #include <QImage>
 #include <QImageReader>
 
+QPixmap loadArtwork(const QString& path, const char* format) {
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 QPixmap loadPictureFile(const std::filesystem::path& file) {
     const std::string bytes = core::readFileBytes(file, MaxPictureBytes);
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));

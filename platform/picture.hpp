@@ -15,3 +15,9 @@ inline constexpr std::size_t MaxPictureBytes = std::size_t{16} << 20;
 // not a regular file or is larger than MaxPictureBytes.
 // Reads the bytes itself, so names that are not UTF-8 load too.
 QPixmap loadPictureFile(const std::filesystem::path& file);
+
+// Reads the artwork at `path` (a resource such as ":/assets/credits.bmp") as `format`, without
+// sniffing, which would load every image plugin to ask it. The path goes through Qt's resource
+// system as given, so a resource registered later under the same path is the one read.
+// Gives a null pixmap when it cannot be read.
+QPixmap loadArtwork(const QString& path, const char* format);

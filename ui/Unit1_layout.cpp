@@ -3,6 +3,8 @@
 // order. Later controls lie above earlier ones.
 #include "ui/Unit1.hpp"
 
+#include "platform/picture.hpp"
+
 #include <QFont>
 
 namespace {
@@ -51,7 +53,7 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     Image2 = new TImage(Panel2->client());
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(5, 5, 447, 337);
-    Image2->SetPicture(QPixmap(QStringLiteral(":/assets/background.bmp")));
+    Image2->SetPicture(loadArtwork(QStringLiteral(":/assets/background.bmp"), "bmp"));
     Image2->OnMouseMove = handler(this, &TForm1::Image2MouseMove);
 
     Label2 = menuWord(Panel2->client(), 389, 300, QStringLiteral("EXIT"));
@@ -101,7 +103,7 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     Image3->setObjectName(QStringLiteral("Image3"));
     Image3->setGeometry(0, 0, 129, 184);
     Image3->SetAlign(TAlign::alClient);
-    Image3->SetPicture(QPixmap(QStringLiteral(":/assets/credits.bmp")));
+    Image3->SetPicture(loadArtwork(QStringLiteral(":/assets/credits.bmp"), "bmp"));
     Image3->setAccessibleName(QStringLiteral("Credits"));
     Image3->OnMouseMove = handler(this, &TForm1::Image3MouseMove);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/startup.hpp"
 
+#include "platform/picture.hpp"
 #include "ui/Unit1.hpp"
 #include "ui/carried_font.hpp"
 #include "ui/disc_artwork.hpp"
@@ -19,8 +20,8 @@ void startUp(TApplication& Application) {
     } catch (...) {
         artworkFailure = std::current_exception();
     }
-    QIcon icon(QStringLiteral(":/assets/icon.bmp")); // 32 x 32; 48 x 48 for larger docks
-    icon.addFile(QStringLiteral(":/assets/discfront.png"));
+    QIcon icon(loadArtwork(QStringLiteral(":/assets/icon.bmp"), "bmp"));          // 32 x 32
+    icon.addPixmap(loadArtwork(QStringLiteral(":/assets/discfront.png"), "png")); // larger docks
     QApplication::setWindowIcon(icon);
     registerCarriedFont(carriedFontFile());
     Application.Initialize();
