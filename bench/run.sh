@@ -42,14 +42,13 @@ trap cleanup EXIT
 export XDG_RUNTIME_DIR=$work # quiets Qt's warning about a missing one
 log=$work/log
 
-# A display of our own, on the first free number from 77.
-display=77
-while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -noreset -nolisten tcp 2>"$work/xvfb.log" &
+# A display of our own: Xvfb picks a free number and writes it once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 started+=("$xvfb")
-for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; done
-export DISPLAY=:$display
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n 1 "$work/display")
 
 # Bench output goes to the log; all but the closing table's rows are shown as they come.
 show() { tee -a "$log" | awk '!/^row\|/ { print; fflush() }'; }
@@ -57,7 +56,7 @@ show() { tee -a "$log" | awk '!/^row\|/ { print; fflush() }'; }
 echo "== start-up: spawn to first paint and peak RSS, median of $runs runs each, in $disc"
 for platform in xcb offscreen; do
     (cd "$disc" && QT_QPA_PLATFORM=$platform "$bin/bench_startup_runner" "$platform" "$runs" \
-        "$bin/bench_startup_discfront" "$bin/bench_startup_bare" "$bin/bench_startup_bare --text") | show
+        "$bin/bench_startup_discfront" "$bin/bench_startup_bare --text" "$bin/bench_startup_bare") | show
 done
 
 if [[ -x $bin/bench_startup_disc && -d $build/disc-bundle/.discfront ]]; then

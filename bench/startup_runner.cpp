@@ -153,7 +153,7 @@ int main(int argc, char* argv[]) {
     const char* timeGoal = std::getenv("BENCH_TIME_GOAL");
     const char* memoryGoal = std::getenv("BENCH_MEMORY_GOAL");
     printRow(time.c_str(), "ms", median(series[0].paint), median(series[1].paint),
-             timeGoal ? timeGoal : "<= 1.15");
+             timeGoal ? timeGoal : "<= 1.10");
     printRow(memory.c_str(), "MiB", median(series[0].rss), median(series[1].rss),
              memoryGoal ? memoryGoal : "<= 1.2");
     return failed ? 1 : 0;
