@@ -9,12 +9,34 @@
 #include "platform/name_list_model.hpp"
 
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <stdexcept>
 
 TFileListBox::TFileListBox(QWidget* parent, core::Disc& disc)
     : QListView(parent), disc_(disc), rows_(new ListRowDelegate(this, 13)),
       names_(new NameListModel(this)), folder_(disc.currentDirectory()) {
     setUpListView(this, rows_);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] {
+        if (OnDblClick)
+            dispatchEvent(this, [this] { OnDblClick(this); });
+    });
+}
+
+// With nothing selected, the first Down or Up selects the first row (the view's own move would
+// skip it); Enter raises OnDblClick for the selected entry.
+void TFileListBox::keyPressEvent(QKeyEvent* event) {
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    if (arrow && hasRows() && names_->size() > 0 && !selectionModel()->hasSelection()) {
+        setCurrentIndex(names_->index(0));
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && hasRows() &&
+        selectionModel()->hasSelection()) {
+        if (OnDblClick)
+            dispatchEvent(this, [this] { OnDblClick(this); });
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 bool TFileListBox::hasRows() const {

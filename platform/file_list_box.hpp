@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/colors.hpp"
+#include "platform/events.hpp"
 
 #include <QListView>
 #include <filesystem>
@@ -37,8 +38,12 @@ public:
     bool Selected(int index);
     void SetItemIndex(int index);
 
+    // A double click on an entry, or Enter on the selected one.
+    TNotifyEvent OnDblClick;
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void load(std::filesystem::path folder);

@@ -79,6 +79,7 @@ TEST_F(KeyboardTest, EachKeyOnTheFocusedControlRunsWhatAClickRuns) {
         {false, "Label4", Qt::Key_Escape, {}, Ran::Exit},
         {true, "flb2", Qt::Key_Escape, {}, Ran::Exit},
         {true, "DLB", Qt::Key_Escape, {}, Ran::Exit},
+        {true, "flb2", Qt::Key_Return, {}, Ran::Player},
         {false, "Label4", Qt::Key_A, {}, Ran::Nothing},
         {false, "Label1", Qt::Key_Delete, {}, Ran::Nothing},
         {false, "Form1", Qt::Key_Return, {}, Ran::Nothing},
@@ -119,6 +120,22 @@ TEST_F(KeyboardTest, EachKeyOnTheFocusedControlRunsWhatAClickRuns) {
         EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
         window.reset();
     }
+}
+
+TEST_F(KeyboardTest, TheFirstDownSelectsTheFirstVideoAndEnterPlaysIt) {
+    disc.file("mpeg/li/another.mpg");
+    RecordingProgram player(disc.path("MPEG/DMPEG"), outside.path("runs"));
+    openActive();
+    click(form().Label3);
+    form().flb2->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Down);
+    EXPECT_TRUE(form().flb2->Selected(0));
+    press(Qt::Key_Down);
+    EXPECT_TRUE(form().flb2->Selected(1));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(player.waitForRuns(1));
+    EXPECT_EQ(player.runs()[0].arguments[1], disc.path("mpeg/li/clip.mpg").native());
+    EXPECT_EQ(form().Label3->Caption(), "VIEW");
 }
 
 TEST_F(KeyboardTest, TabGoesThroughTheWordsAndTheShownLists) {

@@ -129,6 +129,7 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     flb2->SetItemHeight(13);
     flb2->SetMask("*.mpg");
     flb2->setAccessibleName(QStringLiteral("Videos"));
+    flb2->OnDblClick = handler(this, &TForm1::Label1Click); // plays, as PLAY does
     flb2->hide();
 
     // Tab order: the words top to bottom, with the browser's lists (while shown) between VIEW,
