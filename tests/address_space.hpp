@@ -2,8 +2,19 @@
 #pragma once
 
 #include <cstddef>
+#include <sys/resource.h>
 
 // Caps this process's address space at what it maps now plus `headroom` bytes, so a case that
 // would read or allocate without bound fails with bad_alloc instead of taking the machine.
-// ctest runs each test in a process of its own, so the cap ends with the test.
-void capAddressSpace(std::size_t headroom);
+// The cap ends with the scope: the tests also run as one process, where a cap left behind
+// starves the tests that follow.
+class AddressSpaceCap {
+public:
+    explicit AddressSpaceCap(std::size_t headroom);
+    ~AddressSpaceCap();
+    AddressSpaceCap(const AddressSpaceCap&) = delete;
+    AddressSpaceCap& operator=(const AddressSpaceCap&) = delete;
+
+private:
+    rlimit previous_{};
+};

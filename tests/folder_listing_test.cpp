@@ -105,7 +105,7 @@ TEST(FolderListingTest, AFolderThatCannotBeReadFailsNamingItAndTheReason) {
 }
 
 TEST(FileBytesTest, ReadsRegularFilesWithinTheBoundAndNothingElse) {
-    capAddressSpace(std::size_t{256} << 20);
+    const AddressSpaceCap cap(std::size_t{256} << 20);
     DiscFixture disc;
     constexpr std::size_t bound = 200000;
     const std::string content(bound, 'x');

@@ -56,7 +56,7 @@ protected:
 } // namespace
 
 TEST_F(HostileDiscTest, AFrameThatCannotBeReadSafelyIsReportedOnceAndTheLogoGoesOn) {
-    capAddressSpace(std::size_t{512} << 20);
+    const AddressSpaceCap cap(std::size_t{512} << 20);
     const struct {
         const char* name;
         std::function<void(const fs::path&)> swapIn; // replaces the frame file at the path
