@@ -3,6 +3,7 @@
 // "a", both with a root of many entries, ticking in turn in one process. A name matched without
 // regard to case is remembered, so neither tick lists the root. Run in a disc's root: its
 // frames are copied. Usage: bench_case_tick [TICKS] [ROOT_ENTRIES] (2000, 100000).
+#include "show_exposed.hpp"
 #include "stats.hpp"
 
 #include "core/disc.hpp"
@@ -33,20 +34,6 @@ double microseconds(const std::function<void()>& op) {
     op();
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
         .count();
-}
-
-void showExposed(QWidget& window) {
-    window.show();
-    QElapsedTimer waited;
-    waited.start();
-    while (!(window.windowHandle() && window.windowHandle()->isExposed())) {
-        if (waited.elapsed() > 10000) {
-            std::fprintf(stderr, "the window was not exposed\n");
-            std::exit(1);
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    QCoreApplication::processEvents();
 }
 
 // A disc whose frames folder is named `frames`, beside `entries` empty files in its root.

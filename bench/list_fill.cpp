@@ -3,6 +3,7 @@
 // and the video list a folder of N videos, each up to its rows painted, against a plain
 // std::filesystem listing of the same folder sorted by name without regard to case.
 // Usage: bench_list_fill [N...] (default 1000 10000 100000); makes its folders under $TMPDIR.
+#include "show_exposed.hpp"
 #include "stats.hpp"
 
 #include "ui/Unit1.hpp"
@@ -66,20 +67,6 @@ void populate(const fs::path& folder, int n, bool folders) {
                 ::close(fd);
         }
     }
-}
-
-void showExposed(QWidget& window) {
-    window.show();
-    QElapsedTimer waited;
-    waited.start();
-    while (!(window.windowHandle() && window.windowHandle()->isExposed())) {
-        if (waited.elapsed() > 10000) {
-            std::fprintf(stderr, "the window was not exposed\n");
-            std::exit(1);
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    QCoreApplication::processEvents();
 }
 
 } // namespace

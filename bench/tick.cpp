@@ -2,6 +2,7 @@
 // The cost of one animation tick of the real window against loading the same frame file into a
 // QImage, in one process over the demo disc's frames; then the tick's parts, and a proposed
 // faster tick, to show where the time goes. Run in the disc's root, as the program is.
+#include "show_exposed.hpp"
 #include "stats.hpp"
 
 #include "core/file_bytes.hpp"
@@ -122,20 +123,6 @@ QImage decodeBmp8(const std::string& bytes) {
             out[x] = table[in[x]];
     }
     return image;
-}
-
-void showExposed(QWidget& window) {
-    window.show();
-    QElapsedTimer waited;
-    waited.start();
-    while (!(window.windowHandle() && window.windowHandle()->isExposed())) {
-        if (waited.elapsed() > 10000) {
-            std::fprintf(stderr, "the window was not exposed\n");
-            std::exit(1);
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    QCoreApplication::processEvents();
 }
 
 } // namespace
