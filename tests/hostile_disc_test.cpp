@@ -243,7 +243,8 @@ TEST(StartupBoxTest, TheWindowOpensOnceTheStartUpBoxIsClosed) {
     app.Initialize();
     app.CreateForm(Form1);
     bool hiddenWhileBoxOpen = false, shownAfter = false;
-    QTimer::singleShot(100, [&] {
+    QObject scope; // ends the timer with the test, should Run return without it
+    QTimer::singleShot(100, &scope, [&] {
         hiddenWhileBoxOpen = openBoxes().size() == 1 && !Form1->isVisible();
         closeTheBox();
         shownAfter = Form1->isVisible() && openBoxes().isEmpty();

@@ -216,7 +216,7 @@ TEST_F(LaunchTest, PlayersLeaveNoZombieAndOutliveTheProgram) {
     RecordingProgram lasting(disc.path("MPEG/DMPEG"), outside.path("lasting"), 30);
     click(form().Label1);
     ASSERT_TRUE(lasting.waitForRuns(1));
-    QTimer::singleShot(0, [&] { click(form().Label2); });
+    QTimer::singleShot(0, &form(), [&] { click(form().Label2); });
     window->application().Run();
     const pid_t pid = lasting.runs()[0].pid;
     EXPECT_EQ(::kill(pid, 0), 0);

@@ -95,10 +95,13 @@ TEST(StartupTest, ExitEndsTheEventLoop) {
     disc.file("a/f.bmp");
     disc.file("mpeg/li/x.mpg");
     Window window(disc.root());
-    QTimer::singleShot(0, [&] { QTest::mouseClick(window.form().Label2, Qt::LeftButton); });
+    // The timers' context: a timer outliving the test would write into its gone stack and end
+    // some later test's event loop.
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] { QTest::mouseClick(window.form().Label2, Qt::LeftButton); });
     // A guard, so a broken EXIT fails the test instead of hanging it.
     bool timedOut = false;
-    QTimer::singleShot(5000, [&] {
+    QTimer::singleShot(5000, &scope, [&] {
         timedOut = true;
         QCoreApplication::quit();
     });
