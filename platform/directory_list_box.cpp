@@ -25,6 +25,8 @@ void TDirectoryListBox::showEvent(QShowEvent* event) {
     QListView::showEvent(event);
     if (!filled_)
         dispatchEvent(this, [this] { fill(core::listSubfolders(folder_, disc_)); });
+    else if (scrollPending_)
+        showOpenFolder();
 }
 
 void TDirectoryListBox::SetDirectory(const std::filesystem::path& folder) {
@@ -54,16 +56,25 @@ void TDirectoryListBox::fill(std::vector<std::string> subfolders) {
         if (component != ".")
             names.push_back(component.native());
     pathRows_ = static_cast<int>(names.size());
-    const bool leaf = subfolders.empty();
     names.insert(names.end(), std::make_move_iterator(subfolders.begin()),
                  std::make_move_iterator(subfolders.end()));
     names_->setTree(std::move(names), pathRows_);
 
-    const QModelIndex current = names_->index(pathRows_ - 1);
-    setCurrentIndex(current);
-    // The open folder with what lies below it, or, for a folder without subfolders, with its
-    // parent: either way the two visible rows say where the user is.
-    scrollTo(current, leaf ? PositionAtBottom : PositionAtTop);
+    leaf_ = subfolders.empty();
+    setCurrentIndex(names_->index(pathRows_ - 1));
+    showOpenFolder();
+}
+
+// The open folder on the upper row above its first subfolder, or, when it has none, on the
+// lower row below its parent: either way the rows in sight say where the user is. The list
+// scrolls by whole rows and fits one whole row and part of the next, so the row that goes on
+// top is the one scrolled to. A hidden list has no size to scroll in yet: it scrolls when shown.
+void TDirectoryListBox::showOpenFolder() {
+    scrollPending_ = !isVisible();
+    if (scrollPending_)
+        return;
+    const int top = leaf_ && pathRows_ > 1 ? pathRows_ - 2 : pathRows_ - 1;
+    scrollTo(names_->index(top), PositionAtTop);
 }
 
 // Row `row` as a full path: a row on the open path, or a subfolder of the open folder.

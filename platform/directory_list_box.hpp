@@ -38,6 +38,7 @@ protected:
 private:
     void fill(std::vector<std::string> subfolders);
     void open(const QModelIndex& row);
+    void showOpenFolder();
     std::filesystem::path pathOf(int row) const;
 
     core::Disc& disc_;
@@ -45,5 +46,7 @@ private:
     NameListModel* names_;
     std::filesystem::path folder_;
     int pathRows_ = 0;
+    bool leaf_ = false; // the open folder has no subfolders
     bool filled_ = false;
+    bool scrollPending_ = false; // filled while hidden
 };

@@ -9,11 +9,16 @@
 // characters (a newline in a name) become visible escapes, so every row stays one line.
 QString displayName(std::string_view raw);
 
-// Rows of one fixed height; a folder row is indented by its depth and carries a folder mark.
+// Where a folder row lies against the open folder, the one whose files are listed.
+enum class FolderRow { Above, Open, Below };
+
+// Rows of one fixed height; a folder row is indented by its depth and carries a folder mark, and
+// the open folder reads bold. The focused row has a frame of its own, apart from the selection.
+// A name cut short shows whole in a tooltip.
 class ListRowDelegate : public QStyledItemDelegate {
 public:
-    static constexpr int DepthRole = Qt::UserRole + 1; // int, folders only
-    static constexpr int OpenRole = Qt::UserRole + 2;  // bool: on the open path
+    static constexpr int DepthRole = Qt::UserRole + 1;  // int, folders only
+    static constexpr int FolderRole = Qt::UserRole + 2; // FolderRow as int, folders only
 
     ListRowDelegate(QObject* parent, int rowHeight);
     void setRowHeight(int height) { rowHeight_ = height; }
@@ -21,8 +26,15 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
+    bool isCut(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     int rowHeight_;
 };
 

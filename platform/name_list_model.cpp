@@ -29,12 +29,21 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole: // the delegate shows it only for a name cut short
         return displayName(name(row));
+    case Qt::AccessibleDescriptionRole:
+        return folderRow(row) == FolderRow::Open ? tr("Open folder") : QVariant();
     case ListRowDelegate::DepthRole:
         return pathRows_ < 0 ? QVariant() : QVariant(std::min(row, pathRows_));
-    case ListRowDelegate::OpenRole:
-        return pathRows_ < 0 ? QVariant() : QVariant(row < pathRows_);
+    case ListRowDelegate::FolderRole:
+        return pathRows_ < 0 ? QVariant() : QVariant(static_cast<int>(folderRow(row)));
     default:
         return {};
     }
+}
+
+FolderRow NameListModel::folderRow(int row) const {
+    if (row < pathRows_ - 1)
+        return FolderRow::Above;
+    return row == pathRows_ - 1 ? FolderRow::Open : FolderRow::Below;
 }

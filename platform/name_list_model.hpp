@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+enum class FolderRow;
+
 // A list's rows over the raw names they show. A row's text is made only when a view asks for
 // it, so a folder of 100,000 names costs a view no more than the rows it paints.
 class NameListModel : public QAbstractListModel {
@@ -26,6 +28,7 @@ public:
 
 private:
     void reset(std::vector<std::string> names, int pathRows);
+    FolderRow folderRow(int row) const; // a flat list's rows are all Below
 
     std::vector<std::string> names_;
     int pathRows_ = -1; // -1: flat rows

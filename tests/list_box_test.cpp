@@ -2,13 +2,49 @@
 #include "core/disc.hpp"
 #include "window_fixture.hpp"
 
+#include <QAccessible>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
 
 QModelIndex row(const QAbstractItemView& list, int index) {
     return list.model()->index(index, 0);
+}
+
+QModelIndex rowNamed(const QAbstractItemView& list, const QString& name) {
+    const QModelIndexList found =
+        list.model()->match(row(list, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+    return found.value(0);
+}
+
+// The texts of the top and the bottom row a list shows, read at its edges as a user sees them.
+QStringList visibleEnds(const QAbstractItemView& list) {
+    const QRect view = list.viewport()->rect();
+    return {list.indexAt(QPoint(view.center().x(), view.top() + 1)).data().toString(),
+            list.indexAt(QPoint(view.center().x(), view.bottom() - 1)).data().toString()};
+}
+
+// The rows a screen reader hears described as the open folder.
+QStringList openFolders(QAbstractItemView& list) {
+    QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(&list);
+    QStringList open;
+    for (int i = 0; rows && i < rows->childCount(); ++i)
+        if (!rows->child(i)->text(QAccessible::Description).isEmpty())
+            open << rows->child(i)->text(QAccessible::Name) + ": " +
+                        rows->child(i)->text(QAccessible::Description);
+    return open;
+}
+
+// The tooltip a rest of the pointer on `index` shows; empty when none shows.
+QString tooltipOn(QAbstractItemView& list, const QModelIndex& index) {
+    list.scrollTo(index);
+    const QPoint at = list.visualRect(index).center();
+    QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list.viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 class FileListBoxTest : public WindowTest {};
@@ -140,4 +176,70 @@ TEST_F(FileListBoxTest, RowsAreBuiltOnlyForAListThatIsShown) {
     EXPECT_TRUE(form().flb2->Selected(1));
     EXPECT_EQ(form().flb2->currentIndex().row(), 1);
     EXPECT_EQ(form().flb1->model(), nullptr);
+}
+
+TEST_F(DirectoryListBoxTest, ALeafShowsUnderItsParentAndStaysMarkedOpen) {
+    disc.file("a/f.bmp");
+    disc.file("mpeg/li/x.mpg");
+    disc.folder("mpeg/zeta");
+    open();
+    TDirectoryListBox& dirs = *form().DLB;
+    form().Label3Click(form().Label3); // the browser
+    for (const QString folder : {"mpeg", "li"}) {
+        dirs.setCurrentIndex(rowNamed(dirs, folder));
+        QTest::keyClick(&dirs, Qt::Key_Return);
+    }
+    ASSERT_EQ(dirs.Directory(), disc.path("mpeg/li"));
+    EXPECT_EQ(visibleEnds(dirs), (QStringList{"mpeg", "li"}));
+    EXPECT_EQ(openFolders(dirs), QStringList{"li: Open folder"});
+
+    // Another row chosen but not opened: the videos still come from li, and it still says so.
+    QTest::mouseClick(dirs.viewport(), Qt::LeftButton, {},
+                      dirs.visualRect(rowNamed(dirs, "mpeg")).center());
+    EXPECT_EQ(dirs.currentIndex(), rowNamed(dirs, "mpeg"));
+    EXPECT_EQ(dirs.Directory(), disc.path("mpeg/li"));
+    EXPECT_EQ(openFolders(dirs), QStringList{"li: Open folder"});
+}
+
+TEST_F(DirectoryListBoxTest, ALeafEnteredBeforeTheListIsFirstShownShowsUnderItsParent) {
+    disc.file("a/f.bmp");
+    disc.file("mpeg/li/x.mpg");
+    open();
+    form().DLB->SetDirectory(disc.path("mpeg/li"));
+    form().Label3Click(form().Label3);
+    EXPECT_EQ(visibleEnds(*form().DLB), (QStringList{"mpeg", "li"}));
+}
+
+TEST_F(FileListBoxTest, ACutNameShowsWholeInATooltipInEitherList) {
+    const QString rivers = "A Very Long Documentary About Rivers.mpg";
+    const QString mountains = "A Very Long Documentary About Mountains.mpg";
+    const QString extras = "A very long folder name for the extras";
+    disc.file("a/f.bmp");
+    disc.file("mpeg/li/short.mpg");
+    disc.file("mpeg/li/" + rivers.toStdString());
+    disc.file("mpeg/li/" + mountains.toStdString());
+    disc.folder(extras.toStdString());
+    open();
+    form().Label3Click(form().Label3);
+    TDirectoryListBox& dirs = *form().DLB;
+    TFileListBox& videos = *form().flb2;
+
+    const struct {
+        QAbstractItemView& list;
+        QString name;
+        bool cut;
+    } cases[] = {
+        {videos, "short.mpg", false}, {dirs, "a", false},   {videos, rivers, true},
+        {videos, mountains, true},    {dirs, extras, true},
+    };
+    for (const auto& c : cases) {
+        const QModelIndex index = rowNamed(c.list, c.name);
+        ASSERT_TRUE(index.isValid()) << c.name.toStdString();
+        // A tip shown before may linger a while, so a name that shows whole is checked for no
+        // tip of its own.
+        if (c.cut)
+            EXPECT_EQ(tooltipOn(c.list, index), c.name);
+        else
+            EXPECT_NE(tooltipOn(c.list, index), c.name);
+    }
 }
