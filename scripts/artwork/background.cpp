@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "background.h"
+#include "background.hpp"
 
-#include "effects.h"
-#include "filmstrip.h"
-#include "rng.h"
-#include "title.h"
+#include "effects.hpp"
+#include "filmstrip.hpp"
+#include "rng.hpp"
+#include "title.hpp"
 
 #include <QPainter>
 #include <QRadialGradient>

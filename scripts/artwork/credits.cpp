@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "credits.h"
+#include "credits.hpp"
 
-#include "effects.h"
-#include "fonts.h"
-#include "rng.h"
+#include "effects.hpp"
+#include "fonts.hpp"
+#include "rng.hpp"
 
 #include <QFontMetrics>
 #include <QLinearGradient>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "filmstrip.h"
+#include "filmstrip.hpp"
 
 #include <QImage>
 #include <QLinearGradient>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "icon.h"
+#include "icon.hpp"
 
 #include <QConicalGradient>
 #include <QLinearGradient>

@@ -2,12 +2,12 @@
 // Draws the window's artwork and writes it as the palette BMPs the disc ships, plus the desktop
 // icon. Run it after changing a drawing and commit what it writes to assets/.
 
-#include "background.h"
-#include "bmpwriter.h"
-#include "credits.h"
-#include "icon.h"
-#include "quantize.h"
-#include "verifybmp.h"
+#include "background.hpp"
+#include "bmp_writer.hpp"
+#include "credits.hpp"
+#include "icon.hpp"
+#include "quantize.hpp"
+#include "verify_bmp.hpp"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "quantize.h"
+#include "quantize.hpp"
 
 #include <QImage>
 

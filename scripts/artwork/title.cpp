@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "title.h"
+#include "title.hpp"
 
-#include "effects.h"
-#include "fonts.h"
+#include "effects.hpp"
+#include "fonts.hpp"
 
 #include <QImage>
 #include <QLinearGradient>

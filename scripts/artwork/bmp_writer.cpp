@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "bmpwriter.h"
+#include "bmp_writer.hpp"
 
 #include <QByteArray>
 #include <QFile>

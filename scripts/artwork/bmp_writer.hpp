@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "indexedimage.h"
+#include "indexed_image.hpp"
 
 #include <QString>
 

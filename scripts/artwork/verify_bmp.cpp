@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "verifybmp.h"
+#include "verify_bmp.hpp"
 
 #include <QFile>
 #include <QImage>
