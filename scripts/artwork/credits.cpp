@@ -94,7 +94,7 @@ void paintLightning(QImage& canvas) {
         p.strokePath(path,
                      QPen(QColor(140, 50, 255), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
-    blur(glow, 4 * kSupersample);
+    blurLayer(glow, 4 * kSupersample);
     QPainter p(&canvas);
     p.setCompositionMode(QPainter::CompositionMode_Plus);
     p.drawImage(0, 0, glow);

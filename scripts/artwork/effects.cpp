@@ -1,43 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "effects.hpp"
 
+#include "blur.hpp"
+
 #include <QPainter>
 #include <QRadialGradient>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <vector>
-
-namespace {
-
-using Pixel = std::array<int, 4>;
-
-// Running-sum box filter over `count` pixels spaced `step` apart, edges clamped.
-void boxLine(QRgb* data, int count, int step, int radius, std::vector<Pixel>& line) {
-    line.resize(count);
-    for (int i = 0; i < count; ++i) {
-        const QRgb p = data[i * step];
-        line[i] = {qAlpha(p), qRed(p), qGreen(p), qBlue(p)};
-    }
-    const int window = 2 * radius + 1;
-    Pixel sum{};
-    for (int i = -radius - 1; i < radius; ++i) {
-        const Pixel& p = line[std::clamp(i, 0, count - 1)];
-        for (int c = 0; c < 4; ++c)
-            sum[c] += p[c];
-    }
-    for (int i = 0; i < count; ++i) {
-        const Pixel& in = line[std::min(i + radius, count - 1)];
-        const Pixel& out = line[std::max(i - radius - 1, 0)];
-        for (int c = 0; c < 4; ++c)
-            sum[c] += in[c] - out[c];
-        data[i * step] = qRgba((sum[1] + radius) / window, (sum[2] + radius) / window,
-                               (sum[3] + radius) / window, (sum[0] + radius) / window);
-    }
-}
-
-} // namespace
+#include <cstdint>
+#include <stdexcept>
 
 QImage blankLayer(const QImage& like) {
     QImage layer(like.size(), QImage::Format_ARGB32_Premultiplied);
@@ -45,18 +17,12 @@ QImage blankLayer(const QImage& like) {
     return layer;
 }
 
-void blur(QImage& image, int radius) {
-    if (radius < 1)
-        return;
-    std::vector<Pixel> line;
-    const int stride = int(image.bytesPerLine() / 4);
-    auto* bits = reinterpret_cast<QRgb*>(image.bits());
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < image.height(); ++y)
-            boxLine(bits + y * stride, image.width(), 1, radius, line);
-        for (int x = 0; x < image.width(); ++x)
-            boxLine(bits + x, image.height(), stride, radius, line);
-    }
+void blurLayer(QImage& layer, int radius) {
+    if (layer.format() != QImage::Format_ARGB32_Premultiplied)
+        throw std::invalid_argument("blurLayer: the layer is not premultiplied ARGB");
+    // 32-bit rows need no padding, so the pixels are one run of four byte-sized channels each.
+    const std::span<std::uint8_t> bytes(layer.bits(), std::size_t(layer.sizeInBytes()));
+    boxBlur(bytes, layer.width(), layer.height(), 4, radius, BlurEdge::Clamp);
 }
 
 void paintGlow(QPainter& painter, QPointF centre, qreal rx, qreal ry, const QColor& colour,

@@ -10,8 +10,8 @@ class QPainter;
 // A transparent layer the size of `like`, for effects composited back onto it.
 QImage blankLayer(const QImage& like);
 
-// Three box passes each way, close to a Gaussian of the same radius. Expects premultiplied ARGB.
-void blur(QImage& image, int radius);
+// Blurs a premultiplied ARGB layer, each channel on its own, its border repeated outwards.
+void blurLayer(QImage& layer, int radius);
 
 // Elliptical glow with a Gaussian falloff that reaches zero exactly at the rim (rx, ry), so no
 // edge ever shows. A larger `spread` concentrates the light towards the centre.

@@ -10,6 +10,7 @@
 #include "verify_bmp.hpp"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTextStream>
@@ -17,6 +18,9 @@
 #include <exception>
 
 namespace {
+
+// The resolution the disc's artwork has always been tagged with.
+constexpr int kPixelsPerMetre = kPixelsPerMetre300Dpi;
 
 QTextStream& err() {
     static QTextStream stream(stderr);
@@ -27,10 +31,14 @@ bool emitBmp(const QDir& dir, const QString& name, const QImage& picture, int bi
              double dither) {
     const QString path = dir.filePath(name);
     const IndexedImage indexed = quantize(picture, 1 << bitsPerPixel, dither);
-    QString error = writeBmp(path, indexed, bitsPerPixel);
+    QString error;
     QString summary;
-    if (error.isEmpty())
-        summary = verifyBmp(path, indexed, bitsPerPixel, &error);
+    try {
+        writeBmp(QFile::encodeName(path).toStdString(), indexed, bitsPerPixel, kPixelsPerMetre);
+        summary = verifyBmp(path, indexed, bitsPerPixel, kPixelsPerMetre, &error);
+    } catch (const std::exception& e) {
+        error = QString::fromStdString(e.what());
+    }
     if (!error.isEmpty()) {
         err() << name << ": " << error << Qt::endl;
         return false;

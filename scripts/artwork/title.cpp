@@ -81,7 +81,7 @@ void paintTitle(QImage& canvas, qreal scale, const QRectF& area) {
         p.scale(scale, scale);
         p.fillPath(all, QColor(255, 140, 30));
     }
-    blur(glow, int(5 * scale));
+    blurLayer(glow, int(5 * scale));
     composite(canvas, glow, QPainter::CompositionMode_Plus, 0.5);
 
     QImage shadow = blankLayer(canvas);
@@ -91,7 +91,7 @@ void paintTitle(QImage& canvas, qreal scale, const QRectF& area) {
         p.scale(scale, scale);
         p.fillPath(all.translated(1.5, 2), QColor(0, 0, 0));
     }
-    blur(shadow, int(1.2 * scale));
+    blurLayer(shadow, int(1.2 * scale));
     composite(canvas, shadow, QPainter::CompositionMode_SourceOver, 0.9);
 
     QPainter p(&canvas);

@@ -16,7 +16,7 @@ quint32 le(const QByteArray& data, int offset, int bytes) {
 } // namespace
 
 QString verifyBmp(const QString& path, const IndexedImage& expected, int bitsPerPixel,
-                  QString* error) {
+                  int pixelsPerMetre, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = file.errorString();
@@ -48,8 +48,8 @@ QString verifyBmp(const QString& path, const IndexedImage& expected, int bitsPer
         {"biBitCount", le(data, 28, 2), quint32(bitsPerPixel)},
         {"biCompression", le(data, 30, 4), 0},
         {"biSizeImage", sizeImage, stride * expected.height},
-        {"biXPelsPerMeter", le(data, 38, 4), 11811},
-        {"biYPelsPerMeter", le(data, 42, 4), 11811},
+        {"biXPelsPerMeter", le(data, 38, 4), quint32(pixelsPerMetre)},
+        {"biYPelsPerMeter", le(data, 42, 4), quint32(pixelsPerMetre)},
         {"biClrUsed", le(data, 46, 4), colours},
         {"file size", quint32(data.size()), offBits + sizeImage},
     };

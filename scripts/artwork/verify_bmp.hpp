@@ -9,4 +9,4 @@
 // on, then decodes the file with Qt's own reader and compares each pixel with what was meant to be
 // written. Returns a one-line description of the header, or sets *error.
 QString verifyBmp(const QString& path, const IndexedImage& expected, int bitsPerPixel,
-                  QString* error);
+                  int pixelsPerMetre, QString* error);

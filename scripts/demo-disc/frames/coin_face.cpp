@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "coin_face.hpp"
 
+#include "blur.hpp"
+
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -52,29 +54,6 @@ QImage paintRelief(int size) {
     return image;
 }
 
-// Three box blurs approximate a Gaussian: turns the hard-edged mask into a rounded relief.
-std::vector<float> blurred(std::vector<float> values, int size, int radius) {
-    std::vector<float> next(values.size());
-    auto pass = [&](int step, int stride) {
-        for (int line = 0; line < size; ++line) {
-            for (int i = 0; i < size; ++i) {
-                float sum = 0;
-                for (int k = -radius; k <= radius; ++k) {
-                    const int j = std::clamp(i + k, 0, size - 1);
-                    sum += values[line * stride + j * step];
-                }
-                next[line * stride + i * step] = sum / float(2 * radius + 1);
-            }
-        }
-        values.swap(next);
-    };
-    for (int i = 0; i < 3; ++i) {
-        pass(1, size);
-        pass(size, 1);
-    }
-    return values;
-}
-
 float bilinear(const std::vector<float>& map, int size, double x, double y) {
     x = std::clamp(x, 0.0, size - 1.001);
     y = std::clamp(y, 0.0, size - 1.001);
@@ -100,7 +79,9 @@ CoinFace CoinFace::draw() {
         for (int x = 0; x < n; ++x)
             face.gold_[y * n + x] = float(qRed(line[x]) / 255.0);
     }
-    const std::vector<float> height = blurred(face.gold_, n, kBevelRadius);
+    // The blur turns the hard-edged mask into a rounded relief.
+    std::vector<float> height = face.gold_;
+    boxBlur(std::span(height), n, n, 1, kBevelRadius, BlurEdge::Clamp);
     // Central differences; one texel is 2/n in face units, and rows run downwards.
     const float toSlope = float(kReliefDepth * n / 4.0);
     for (int y = 0; y < n; ++y) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "glow.hpp"
 
+#include "blur.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,23 +13,9 @@ const Vec3 kOuterGlow = {0.6, 0.22, 1.0};
 // Glow below this is dropped so the halo ends inside the frame instead of tinting its border.
 constexpr double kGlowFloor = 0.03;
 
+// Beyond the frame there is no coin, so the window counts nothing there.
 std::vector<double> boxBlurred(std::vector<double> values, int size, int radius) {
-    std::vector<double> next(values.size());
-    auto pass = [&](int step, int stride) {
-        for (int line = 0; line < size; ++line) {
-            for (int i = 0; i < size; ++i) {
-                double sum = 0;
-                for (int k = std::max(0, i - radius); k <= std::min(size - 1, i + radius); ++k)
-                    sum += values[line * stride + k * step];
-                next[line * stride + i * step] = sum / (2 * radius + 1);
-            }
-        }
-        values.swap(next);
-    };
-    for (int i = 0; i < 3; ++i) {
-        pass(1, size);
-        pass(size, 1);
-    }
+    boxBlur(std::span(values), size, size, 1, radius, BlurEdge::Zero);
     return values;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // discfront-frames OUTDIR: writes the demo disc's logo animation, frame000.bmp ... frame719.bmp.
 
-#include "bmp8.hpp"
+#include "bmp_writer.hpp"
 #include "coin_face.hpp"
 #include "coin_renderer.hpp"
 #include "colour_map.hpp"
@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <mutex>
 #include <numbers>
@@ -24,6 +25,7 @@ namespace {
 constexpr int kFrameCount = 720; // one full turn per cycle, half a degree per frame
 constexpr int kFrameSize = 105;
 constexpr int kPaletteSampleStep = 4; // every 4th frame already shows every angle of interest
+constexpr int kPixelsPerMetre = kPixelsPerMetre72Dpi;
 
 } // namespace
 
@@ -62,15 +64,19 @@ int main(int argc, char** argv) {
     std::atomic<bool> failed{false};
     std::mutex errorLock;
     parallelFor(kFrameCount, [&](int i) {
-        std::vector<std::uint8_t> indices(frames[i].pixels.size());
-        for (std::size_t p = 0; p < indices.size(); ++p)
-            indices[p] = colourMap.indexOf(frames[i].pixels[p]);
+        IndexedImage image{kFrameSize,
+                           kFrameSize,
+                           {palette.begin(), palette.end()},
+                           std::vector<std::uint8_t>(frames[i].pixels.size())};
+        for (std::size_t p = 0; p < image.pixels.size(); ++p)
+            image.pixels[p] = colourMap.indexOf(frames[i].pixels[p]);
         char name[32];
         std::snprintf(name, sizeof name, "frame%03d.bmp", i);
-        std::string error;
-        if (!writeBmp8((outDir / name).string(), kFrameSize, kFrameSize, indices, palette, error)) {
+        try {
+            writeBmp(outDir / name, image, 8, kPixelsPerMetre);
+        } catch (const std::exception& e) {
             const std::lock_guard lock(errorLock);
-            std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+            std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
             failed = true;
         }
     });

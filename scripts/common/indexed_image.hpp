@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QRgb>
-
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +8,6 @@
 struct IndexedImage {
     int width = 0;
     int height = 0;
-    std::vector<QRgb> palette;
+    std::vector<std::uint32_t> palette; // 0xRRGGBB; a Qt alpha byte above it is ignored
     std::vector<std::uint8_t> pixels;
 };
