@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 TForm::TForm(TApplication* owner) : QWidget(nullptr, Qt::Window), owner_(owner) {
     installAccessibility();
@@ -51,6 +52,27 @@ void TForm::setVisible(bool visible) {
     if (visible)
         Place();
     QWidget::setVisible(visible);
+    // Exposure is told to the window, not the widget; its window exists once it is shown.
+    if (QWindow* window = windowHandle(); window && !watchingExposure_) {
+        window->installEventFilter(this);
+        watchingExposure_ = true;
+    }
+}
+
+bool TForm::Exposed() const {
+    const QWindow* window = windowHandle();
+    return window && window->isExposed();
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    // Qt has updated isExposed() by the time the event is sent, and the paint comes after it.
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        const bool was = wasExposed_;
+        wasExposed_ = Exposed();
+        if (wasExposed_ && !was && OnExpose)
+            dispatchEvent(this, [this] { OnExpose(this); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

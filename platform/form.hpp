@@ -32,13 +32,21 @@ public:
     TNotifyEvent OnCreate;
     void DoCreate();
 
+    // Whether any of the window can be seen now: not hidden, minimised or on another desktop.
+    bool Exposed() const;
+    // Raised each time the window goes from unseen to exposed, before it is painted.
+    TNotifyEvent OnExpose;
+
     void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TApplication* owner_;
     TPosition position_ = TPosition::poDesigned;
     bool placed_ = false;
+    bool watchingExposure_ = false;
+    bool wasExposed_ = false;
 };

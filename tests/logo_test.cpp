@@ -83,6 +83,27 @@ TEST_F(LogoTest, BadFramesAreReportedOnceAndTheCycleGoesOn) {
     EXPECT_EQ(errors().size(), 1);
 }
 
+// Minimised or on another desktop, a tick moves the cycle on but reads and draws nothing; seen
+// again, the window shows the frame the cycle has reached.
+TEST_F(LogoTest, AWindowNotSeenReadsNoFramesAndCatchesUpWhenSeenAgain) {
+    disc.bmp("a/f0.bmp", 105, 105, Red);
+    disc.file("a/f1.bmp", "BM not really a picture");
+    disc.bmp("a/f2.bmp", 105, 105, Blue);
+    start();
+    FrameStep = 1;
+    FrameIndex = -1;
+    tick(form());
+
+    form().hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form().Exposed(); }));
+    tick(form(), 2); // past the bad frame, which is never read
+    EXPECT_EQ(FrameIndex, 2);
+    EXPECT_EQ(logoPixel(form(), 50, 50), Red);
+    window->show();
+    EXPECT_EQ(logoPixel(form(), 50, 50), Blue);
+    EXPECT_TRUE(errors().isEmpty());
+}
+
 TEST_F(LogoTest, StaysBlackWhenStartUpFailed) {
     disc.bmp("x/f0.bmp", 105, 105, Red); // no "a": start-up stops, the animation stays off
     open();

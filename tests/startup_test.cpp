@@ -123,6 +123,7 @@ TEST(StartupTest, EachWindowStartsAfreshAndForgetsItselfWhenGone) {
             EXPECT_TRUE(AnimationOn);
             EXPECT_EQ(PlayIndex, 0);
             EXPECT_EQ(CommandBuffer, "");
+            window.show();          // a window that cannot be seen reads no frames
             tick(window.form(), 2); // a bad frame, reported once in each window's run
             EXPECT_EQ(window.errors().size(), 1) << "run " << run;
             FrameStep = 20;

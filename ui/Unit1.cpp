@@ -11,6 +11,7 @@
 #include "platform/exit_watch.hpp"
 
 #include <string>
+#include <utility>
 
 TForm1* Form1 = nullptr;
 
@@ -153,11 +154,24 @@ void TForm1::FormCreate(TObject*) {
 }
 
 void TForm1::Timer1Timer(TObject*) {
+    core::tick(FrameIndex, FrameStep, AnimationOn, [this](int at) {
+        if (Exposed()) {
+            frameBehind_.reset();
+            showFrameReportedOnce(at);
+        } else {
+            frameBehind_ = at;
+        }
+    });
+}
+
+void TForm1::FormExpose(TObject*) {
+    if (const auto at = std::exchange(frameBehind_, std::nullopt))
+        showFrameReportedOnce(*at);
+}
+
+void TForm1::showFrameReportedOnce(int position) {
     try {
-        saying(LogoDamaged, [this] {
-            core::tick(FrameIndex, FrameStep, AnimationOn,
-                       [this](int at) { showFrame(*this, at); });
-        });
+        saying(LogoDamaged, [&] { showFrame(*this, position); });
     } catch (const std::exception&) {
         if (FrameFailureReported)
             return;

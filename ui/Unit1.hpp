@@ -11,6 +11,7 @@
 #include "platform/panel.hpp"
 #include "platform/timer.hpp"
 
+#include <optional>
 #include <string>
 
 // The program's one window: the artwork, the logo square, the four menu words and the panel
@@ -34,6 +35,7 @@ public:
     TLabel* Label4;
 
     void FormCreate(TObject* Sender);
+    void FormExpose(TObject* Sender);
     void Timer1Timer(TObject* Sender);
     void Image2MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void Label2MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
@@ -55,6 +57,11 @@ public:
 
 private:
     static void startUnitVariables();
+    void showFrameReportedOnce(int position);
+
+    // The position a tick reached while the window could not be seen: no frame is read or drawn
+    // then, and this one is shown when the window is exposed again.
+    std::optional<int> frameBehind_;
 };
 
 extern TForm1* Form1;

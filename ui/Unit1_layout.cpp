@@ -39,6 +39,7 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     font.setPixelSize(11);
     setFont(font);
     OnCreate = handler(this, &TForm1::FormCreate);
+    OnExpose = handler(this, &TForm1::FormExpose);
 
     Panel2 = new TPanel(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
