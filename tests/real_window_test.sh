@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The program in a real X window under Xvfb, driven with xdotool as a user would: placement,
-# artwork, the animated logo, hover, the keyboard, the browser, PLAY and EXIT. Exits 77 (skipped)
-# when a tool it needs is missing.
+# artwork, the animated logo, hover, the keyboard, the browser, PLAY, an error box and EXIT.
+# Exits 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
 program=$1
 for tool in Xvfb xrandr xdotool import convert; do
@@ -46,8 +46,12 @@ cat >"$disc/MPEG/DMPEG" <<SH
 printf '%s\n' "\$@" > '$work/played.tmp' && mv '$work/played.tmp' '$work/played'
 SH
 chmod +x "$disc/MPEG/DMPEG"
+# A desktop with no program set up to open folders: xdg-open says so by exiting 3.
+mkdir "$work/bin"
+printf '#!/bin/sh\nexit 3\n' >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
 
-(cd "$disc" && exec "$program") >"$work/app.log" 2>&1 &
+(cd "$disc" && PATH=$work/bin:$PATH exec "$program") >"$work/app.log" 2>&1 &
 app_pid=$!
 window=$(timeout 10 xdotool search --sync --onlyvisible --name '^discfront$' | head -n 1)
 sleep 0.5
@@ -98,6 +102,27 @@ for _ in $(seq 50); do [[ -f $work/played ]] && break; sleep 0.1; done
 check "PLAY starts the player" test "$(cat "$work/played" 2>/dev/null)" = "-l0
 $disc/mpeg/li/my clip.mpg"
 check "the card is back" test "$(count_colour 30 200 100 100 008080)" -lt 100
+
+# CD on that desktop: a box says so, centred over the window on the pointer's monitor.
+xdotool mousemove --window "$window" 405 182 click 1
+box=''
+for _ in $(seq 50); do
+    box=$(xdotool search --onlyvisible --name '^discfront$' | grep -vx "$window" | head -n 1 || true)
+    [[ -n $box ]] && break
+    sleep 0.1
+done
+check "CD without a file manager shows a box" test -n "$box"
+if [[ -n $box ]]; then
+    sleep 0.3
+    eval "$(xdotool getwindowgeometry --shell "$box")"
+    centre_x=$((X + WIDTH / 2)) centre_y=$((Y + HEIGHT / 2))
+    check "the box is centred over the window" \
+        test $((centre_x - wx - 461 / 2)) -ge -2 -a $((centre_x - wx - 461 / 2)) -le 2 \
+        -a $((centre_y - wy - 351 / 2)) -ge -2 -a $((centre_y - wy - 351 / 2)) -le 2
+    xdotool windowfocus --sync "$box" key Return
+    for _ in $(seq 50); do xdotool search --onlyvisible --name '^discfront$' | grep -qx "$box" || break; sleep 0.1; done
+    check "Enter closes the box" bash -c "! xdotool search --onlyvisible --name '^discfront\$' | grep -qx $box"
+fi
 
 xdotool mousemove --window "$window" 405 308 click 1
 status=0
