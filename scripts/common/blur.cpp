@@ -33,9 +33,15 @@ void blurLine(T* data, int count, std::ptrdiff_t step, int radius, BlurEdge edge
     for (int i = 0; i < count; ++i) {
         if constexpr (std::is_floating_point_v<T>) {
             // Summed afresh for each window: a running sum would carry rounding error along.
+            // Skipping the zeros beyond the border changes no sum.
             sum = 0;
-            for (int k = i - radius; k <= i + radius; ++k)
-                sum += at(k);
+            if (edge == BlurEdge::Zero) {
+                for (int k = std::max(i - radius, 0); k <= std::min(i + radius, count - 1); ++k)
+                    sum += line[std::size_t(k)];
+            } else {
+                for (int k = i - radius; k <= i + radius; ++k)
+                    sum += line[std::size_t(std::clamp(k, 0, count - 1))];
+            }
             data[i * step] = sum / T(window);
         } else {
             // Integer sums are exact, so a running sum gives the same result faster.
