@@ -7,11 +7,15 @@
 #include "platform/panel.hpp"
 
 #include <QAccessibleWidget>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
 // A container whose hidden children (the frame list, the lists while the card shows, the card
-// while the lists show) stay out of the tree, as they are out of sight.
+// while the lists show) stay out of the tree, as they are out of sight. The rest come in reading
+// order, top to bottom then left to right, not in the order they were made: the menu reads CD,
+// VIEW, PLAY, EXIT as it shows.
 class VisibleChildren : public QAccessibleWidget {
 public:
     VisibleChildren(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
@@ -37,6 +41,9 @@ private:
         for (QObject* o : widget()->children())
             if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && !w->isHidden())
                 children << w;
+        std::stable_sort(children.begin(), children.end(), [](QWidget* a, QWidget* b) {
+            return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+        });
         return children;
     }
 };

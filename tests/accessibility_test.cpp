@@ -63,9 +63,8 @@ protected:
 } // namespace
 
 TEST_F(AccessibilityTest, TheWordsArePushButtonsAndOnlyWhatIsSeenIsInTheTree) {
-    QStringList words = named(QAccessible::Button);
-    words.sort();
-    EXPECT_EQ(words, (QStringList{"CD", "EXIT", "PLAY", "VIEW"}));
+    const QStringList words = named(QAccessible::Button);
+    EXPECT_EQ(words, (QStringList{"CD", "VIEW", "PLAY", "EXIT"})); // as the menu reads
     for (const QString& word : words) {
         QAccessibleInterface* button = find(word);
         ASSERT_NE(button->actionInterface(), nullptr);
