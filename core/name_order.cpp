@@ -18,10 +18,13 @@ bool equalNoCase(std::string_view a, std::string_view b) {
 }
 
 bool lessNoCase(std::string_view a, std::string_view b) {
-    const auto folded = std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return fold(x) < fold(y); });
-    if (folded || !equalNoCase(a, b))
-        return folded;
+    // One pass: a listing of a few thousand names compares them tens of thousands of times.
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i)
+        if (fold(a[i]) != fold(b[i]))
+            return fold(a[i]) < fold(b[i]);
+    if (a.size() != b.size())
+        return a.size() < b.size();
     return a < b;
 }
 

@@ -4,13 +4,14 @@
 #include "ui/Unit1.hpp"
 
 #include "platform/picture.hpp"
+#include "ui/carried_font.hpp"
 
 #include <QFont>
 
 namespace {
 
 QFont menuWordFont() {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(arialMetricFamily());
     font.setPixelSize(13);
     font.setBold(true);
     return font;

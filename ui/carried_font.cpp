@@ -16,22 +16,28 @@ namespace {
 constexpr std::size_t FontBytesLimit = std::size_t{64} << 20;
 
 // Only installed families with a true bold count: fontconfig answers any name with some
-// fallback, and a synthesised bold is wider than the real one.
-bool systemHasArialMetricBold() {
+// fallback, and a synthesised bold is wider than the real one. In the order fontconfig's metric
+// aliases prefer them.
+QString installedArialMetricBold() {
     const QStringList installed = QFontDatabase::families();
     for (const char* family : {"Arial", "Liberation Sans", "Arimo"}) {
         const QString name = QString::fromLatin1(family);
         if (installed.contains(name, Qt::CaseInsensitive) &&
             QFontDatabase::styles(name).contains(QStringLiteral("Bold"), Qt::CaseInsensitive))
-            return true;
+            return name;
     }
-    return false;
+    return {};
 }
 
 } // namespace
 
+QString arialMetricFamily() {
+    const QString family = installedArialMetricBold();
+    return family.isEmpty() ? QStringLiteral("Arial") : family;
+}
+
 bool registerCarriedFont(const QString& fontFile) {
-    if (systemHasArialMetricBold())
+    if (!installedArialMetricBold().isEmpty())
         return false;
     // Read as every file on the disc is; a face that is missing or is not a plain file of a sane
     // size is simply not used, as one that does not load. Qt keeps the bytes.

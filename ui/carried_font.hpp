@@ -11,5 +11,11 @@
 // missing or unreadable file leaves the system's fallback in place.
 bool registerCarriedFont(const QString& fontFile);
 
+// The family to set the menu words in: Arial, or the installed face with its metrics and a true
+// bold (the carried one once registered). Named at once, it spares the fallback search that Qt
+// has fontconfig make for a family it lacks, a good part of start-up; with none, "Arial" and
+// fontconfig's fallback.
+QString arialMetricFamily();
+
 // Where the program looks for the carried face: fonts/ beside itself.
 QString carriedFontFile();
