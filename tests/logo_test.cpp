@@ -24,6 +24,15 @@ protected:
         disc.folder("mpeg/li");
         open();
     }
+    // Frames red, unreadable, blue, and a cycle that steps one frame a tick from the first.
+    void startOnRedBadBlue() {
+        disc.bmp("a/f0.bmp", 105, 105, Red);
+        disc.file("a/f1.bmp", "BM not really a picture");
+        disc.bmp("a/f2.bmp", 105, 105, Blue);
+        start();
+        FrameStep = 1;
+        FrameIndex = -1;
+    }
 };
 
 } // namespace
@@ -55,12 +64,7 @@ TEST_F(LogoTest, ShowsFramesCentredAndCutToTheSquare) {
 }
 
 TEST_F(LogoTest, BadFramesAreReportedOnceAndTheCycleGoesOn) {
-    disc.bmp("a/f0.bmp", 105, 105, Red);
-    disc.file("a/f1.bmp", "BM not really a picture");
-    disc.bmp("a/f2.bmp", 105, 105, Blue);
-    start();
-    FrameStep = 1;
-    FrameIndex = -1;
+    startOnRedBadBlue();
 
     tick(form());
     EXPECT_EQ(logoPixel(form(), 50, 50), Red);
@@ -86,12 +90,7 @@ TEST_F(LogoTest, BadFramesAreReportedOnceAndTheCycleGoesOn) {
 // Minimised or on another desktop, a tick moves the cycle on but reads and draws nothing; seen
 // again, the window shows the frame the cycle has reached.
 TEST_F(LogoTest, AWindowNotSeenReadsNoFramesAndCatchesUpWhenSeenAgain) {
-    disc.bmp("a/f0.bmp", 105, 105, Red);
-    disc.file("a/f1.bmp", "BM not really a picture");
-    disc.bmp("a/f2.bmp", 105, 105, Blue);
-    start();
-    FrameStep = 1;
-    FrameIndex = -1;
+    startOnRedBadBlue();
     tick(form());
 
     form().hide();
