@@ -29,13 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double microseconds(const std::function<void()>& op) {
-    const auto start = std::chrono::steady_clock::now();
-    op();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
 // A disc whose frames folder is named `frames`, beside `entries` empty files in its root.
 fs::path makeDisc(const fs::path& under, const char* frames, const fs::path& source, int entries) {
     const fs::path root = under / (std::string("disc-") + frames);
@@ -105,7 +98,7 @@ int main(int argc, char* argv[]) {
     std::vector<double> ticksLower, ticksUpper, resolveLower, resolveUpper;
     for (int i = 0; i < n; ++i) {
         const auto one = [&](Window& w, std::vector<double>& out) {
-            out.push_back(microseconds([&] { tick(*w.form); }));
+            out.push_back(elapsed<std::micro>([&] { tick(*w.form); }));
             QCoreApplication::processEvents();
         };
         if (i % 2) {
@@ -115,15 +108,15 @@ int main(int argc, char* argv[]) {
             one(a, ticksLower);
             one(A, ticksUpper);
         }
-        resolveLower.push_back(
-            microseconds([&] { a.application->Disc().resolve("\\a", core::Entry::Folder); }));
-        resolveUpper.push_back(
-            microseconds([&] { A.application->Disc().resolve("\\a", core::Entry::Folder); }));
+        resolveLower.push_back(elapsed<std::micro>(
+            [&] { a.application->Disc().resolve("\\a", core::Entry::Folder); }));
+        resolveUpper.push_back(elapsed<std::micro>(
+            [&] { A.application->Disc().resolve("\\a", core::Entry::Folder); }));
     }
     // What each tick cost when the name was matched by listing the root every time.
     std::vector<double> scans;
     for (int i = 0; i < 20; ++i)
-        scans.push_back(microseconds([&] {
+        scans.push_back(elapsed<std::micro>([&] {
             DIR* dir = ::opendir(upper.c_str());
             while (::readdir(dir)) {
             }

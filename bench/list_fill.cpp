@@ -29,13 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double milliseconds(const std::function<void()>& op) {
-    const auto start = std::chrono::steady_clock::now();
-    op();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
 // The baseline: what any program must do to show a folder's entries in order.
 std::vector<std::string> plainListing(const fs::path& folder, bool folders) {
     std::vector<std::string> names;
@@ -116,7 +109,7 @@ int main(int argc, char* argv[]) {
             const auto enterFolders = [&] {
                 dirs.SetDirectory(root);
                 QCoreApplication::processEvents();
-                openFolders.push_back(milliseconds([&] {
+                openFolders.push_back(elapsed<std::milli>([&] {
                     dirs.SetDirectory(folders);
                     dirs.viewport()->repaint();
                 }));
@@ -124,16 +117,16 @@ int main(int argc, char* argv[]) {
             const auto enterFiles = [&] {
                 videos.SetDirectory(root.string());
                 QCoreApplication::processEvents();
-                openFiles.push_back(milliseconds([&] {
+                openFiles.push_back(elapsed<std::milli>([&] {
                     videos.SetDirectory(files.string());
                     videos.viewport()->repaint();
                 }));
             };
             const auto plainOfFolders = [&] {
-                plainFolders.push_back(milliseconds([&] { plainListing(folders, true); }));
+                plainFolders.push_back(elapsed<std::milli>([&] { plainListing(folders, true); }));
             };
             const auto plainOfFiles = [&] {
-                plainFiles.push_back(milliseconds([&] { plainListing(files, false); }));
+                plainFiles.push_back(elapsed<std::milli>([&] { plainListing(files, false); }));
             };
             if (r % 2) {
                 enterFolders();

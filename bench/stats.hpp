@@ -2,8 +2,17 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
+
+// How long `op` took on the steady clock, in `Unit`s of a second (std::micro, std::milli).
+template <typename Unit> double elapsed(const std::function<void()>& op) {
+    const auto start = std::chrono::steady_clock::now();
+    op();
+    return std::chrono::duration<double, Unit>(std::chrono::steady_clock::now() - start).count();
+}
 
 inline double median(std::vector<double> values) {
     if (values.empty())

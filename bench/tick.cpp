@@ -28,19 +28,12 @@
 
 namespace {
 
-double microseconds(const std::function<void()>& op) {
-    const auto start = std::chrono::steady_clock::now();
-    op();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
 // Pending events are handled between calls, outside the timing, as the event loop would
 // between ticks.
 double medianOf(int count, const std::function<void(int)>& op) {
     std::vector<double> times;
     for (int i = 0; i < count; ++i) {
-        times.push_back(microseconds([&] { op(i); }));
+        times.push_back(elapsed<std::micro>([&] { op(i); }));
         QCoreApplication::processEvents();
     }
     return median(std::move(times));
@@ -65,7 +58,7 @@ Pair alternate(int count, const std::function<int()>& nextFrame, const std::func
     const auto run = [](const std::function<void()>& f, std::vector<double>& wall,
                         std::vector<double>& cpu) {
         const double start = threadCpuMicroseconds();
-        wall.push_back(microseconds(f));
+        wall.push_back(elapsed<std::micro>(f));
         cpu.push_back(threadCpuMicroseconds() - start);
     };
     for (int i = 0; i < count; ++i) {
