@@ -9,6 +9,7 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+source "$repo/scripts/lib/xvfb.sh"
 build=$(realpath -m "${1:-$repo/build}")
 runs=${BENCH_RUNS:-15}
 ticks=${BENCH_TICKS:-2000}
@@ -42,13 +43,9 @@ trap cleanup EXIT
 export XDG_RUNTIME_DIR=$work # quiets Qt's warning about a missing one
 log=$work/log
 
-# A display of our own: Xvfb picks a free number and writes it once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
+start_xvfb 1280x1024
+xvfb=$xvfb_pid
 started+=("$xvfb")
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
 
 # Bench output goes to the log; all but the closing table's rows are shown as they come.
 show() { tee -a "$log" | awk '!/^row\|/ { print; fflush() }'; }

@@ -13,6 +13,7 @@
 # time (mmdebstrap), seconds after.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+source "$repo/scripts/lib/xvfb.sh"
 build=$(realpath -m "${1:-$repo/build}")
 disc_in=${2:-}
 
@@ -88,12 +89,8 @@ else
     cp -R "$bundle/." "$disc/"
 fi
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-display=:$(cat "$work/display")
-export DISPLAY=$display
+start_xvfb 1024x768
+display=$DISPLAY
 
 # The root gets the disc, the X socket and /proc (Qt finds qt.conf through /proc/self/exe) in a
 # mount namespace of its own, so nothing stays mounted afterwards.

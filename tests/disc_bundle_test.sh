@@ -10,6 +10,7 @@
 # `sh autorun.sh`, as on a medium that shows none; PLAY then reaches the player script through
 # the interpreter its first line names.
 set -euo pipefail
+source "$(dirname "$0")/../scripts/lib/xvfb.sh"
 bundle=$1
 excluded=$2
 no_exec=${3:-}
@@ -37,12 +38,8 @@ check() { # check NAME COMMAND...
     if "${@:2}"; then passed=$((passed + 1)); else echo "FAILED: $1"; failed=$((failed + 1)); fi
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-display=:$(cat "$work/display")
-export DISPLAY=$display
+start_xvfb 1024x768
+display=$DISPLAY
 
 # The disc: the bundle at its root, a logo that turns from red to blue every 20 frames, one video
 # and a player script that records what it was given.

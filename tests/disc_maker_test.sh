@@ -5,6 +5,7 @@
 # the program extracted from the image opens with the publisher's background, credits and title.
 # usage: disc_maker_test.sh MAKER. Exits 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
+source "$(dirname "$0")/../scripts/lib/xvfb.sh"
 maker=$(realpath -- "$1")
 for tool in ffmpeg xorriso Xvfb xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing (bash scripts/deps.sh --test)"; exit 77; }
@@ -121,11 +122,7 @@ check "ready frames taken as they are" cmp -s "$in/ready/Pic 000.bmp" "$out/a/fr
 check "the image is left as it was" test -f "$in/summer.iso"
 
 # The program from the image, in a real window: the publisher's title, background and card.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
+start_xvfb 1024x768
 xorriso -osirrox on -indev "$in/summer.iso" -extract / "$work/extracted" >/dev/null 2>&1
 "$work/extracted/autorun.sh" >"$work/app.log" 2>&1 &
 app_pid=$!

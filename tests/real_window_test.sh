@@ -4,6 +4,7 @@
 # artwork, the animated logo, hover, the keyboard, the browser, PLAY, an error box and EXIT.
 # Exits 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
+source "$(dirname "$0")/../scripts/lib/xvfb.sh"
 program=$1
 for tool in Xvfb xrandr xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing (bash scripts/deps.sh --test)"; exit 77; }
@@ -22,13 +23,8 @@ check() { # check NAME COMMAND...
     if "${@:2}"; then passed=$((passed + 1)); else echo "FAILED: $1"; failed=$((failed + 1)); fi
 }
 
-# Xvfb picks a free display itself and writes its number once it accepts clients. Two monitors
-# side by side on one screen; the user looks at the right one.
-Xvfb -displayfd 3 -screen 0 2048x768x24 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n 1 "$work/display")
+# Two monitors side by side on one screen; the user looks at the right one.
+start_xvfb 2048x768
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 output=$(xrandr | awk '/ connected/ { print $1; exit }')
 xrandr --setmonitor left 1024/270x768/203+0+0 "$output" >/dev/null
