@@ -53,10 +53,9 @@ void TForm::setVisible(bool visible) {
         Place();
     QWidget::setVisible(visible);
     // Exposure is told to the window, not the widget; its window exists once it is shown.
-    if (QWindow* window = windowHandle(); window && !watchingExposure_) {
+    // Installing again is harmless: Qt keeps one entry per filter.
+    if (QWindow* window = windowHandle())
         window->installEventFilter(this);
-        watchingExposure_ = true;
-    }
 }
 
 bool TForm::Exposed() const {

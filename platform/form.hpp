@@ -47,6 +47,5 @@ private:
     TApplication* owner_;
     TPosition position_ = TPosition::poDesigned;
     bool placed_ = false;
-    bool watchingExposure_ = false;
     bool wasExposed_ = false;
 };
