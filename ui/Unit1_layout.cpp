@@ -17,10 +17,10 @@ QFont menuWordFont() {
     return font;
 }
 
-TLabel* menuWord(QWidget* parent, int left, int top, const QString& caption) {
+TLabel* menuWord(QWidget* parent, int left, int top, const QString& caption, const QFont& font) {
     auto* label = new TLabel(parent);
     label->move(left, top);
-    label->SetFont(menuWordFont());
+    label->SetFont(font);
     label->SetFontColor(clGray);
     label->SetCaption(caption);
     label->SetTabStop(true);
@@ -58,23 +58,25 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     Image2->SetPicture(loadArtwork(QStringLiteral(":/assets/background.bmp"), "bmp"));
     Image2->OnMouseMove = handler(this, &TForm1::Image2MouseMove);
 
-    Label2 = menuWord(Panel2->client(), 389, 300, QStringLiteral("EXIT"));
+    // One font for the four words: finding the family asks the font database.
+    const QFont words = menuWordFont();
+    Label2 = menuWord(Panel2->client(), 389, 300, QStringLiteral("EXIT"), words);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->OnClick = handler(this, &TForm1::Label2Click);
     Label2->OnMouseMove = handler(this, &TForm1::Label2MouseMove);
     Label2->SetCancel(true); // the window has no close button: Escape ends it as EXIT does
 
-    Label1 = menuWord(Panel2->client(), 387, 260, QStringLiteral("PLAY"));
+    Label1 = menuWord(Panel2->client(), 387, 260, QStringLiteral("PLAY"), words);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->OnClick = handler(this, &TForm1::Label1Click);
     Label1->OnMouseMove = handler(this, &TForm1::Label1MouseMove);
 
-    Label3 = menuWord(Panel2->client(), 387, 215, QStringLiteral("VIEW"));
+    Label3 = menuWord(Panel2->client(), 387, 215, QStringLiteral("VIEW"), words);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->OnClick = handler(this, &TForm1::Label3Click);
     Label3->OnMouseMove = handler(this, &TForm1::Label3MouseMove);
 
-    Label4 = menuWord(Panel2->client(), 392, 175, QStringLiteral("CD"));
+    Label4 = menuWord(Panel2->client(), 392, 175, QStringLiteral("CD"), words);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->OnClick = handler(this, &TForm1::Label4Click);
     Label4->OnMouseMove = handler(this, &TForm1::Label4MouseMove);
