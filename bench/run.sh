@@ -9,7 +9,7 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
-source "$repo/scripts/lib/xvfb.sh"
+source "$repo/scripts/lib/x_session.sh"
 build=$(realpath -m "${1:-$repo/build}")
 runs=${BENCH_RUNS:-15}
 ticks=${BENCH_TICKS:-2000}

@@ -13,7 +13,7 @@
 # time (mmdebstrap), seconds after.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-source "$repo/scripts/lib/xvfb.sh"
+source "$repo/scripts/lib/x_session.sh"
 build=$(realpath -m "${1:-$repo/build}")
 disc_in=${2:-}
 
@@ -67,14 +67,7 @@ if chroot "$root" sh -c 'ls /usr/lib/*/libQt6*' >/dev/null 2>&1; then
 fi
 echo "Fonts in the root: $(chroot "$root" sh -c 'ls /usr/share/fonts/*/* 2>/dev/null' | tr '\n' ' ')"
 
-work=$(mktemp -d)
-xvfb_pid='' app_pid=''
-cleanup() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+begin_x_session
 
 # The disc, with the bundle and its autorun.sh at its root.
 disc=$work/disc

@@ -10,7 +10,7 @@
 # `sh autorun.sh`, as on a medium that shows none; PLAY then reaches the player script through
 # the interpreter its first line names.
 set -euo pipefail
-source "$(dirname "$0")/../scripts/lib/xvfb.sh"
+source "$(dirname "$0")/../scripts/lib/x_session.sh"
 bundle=$1
 excluded=$2
 no_exec=${3:-}
@@ -24,19 +24,7 @@ for tool in Xvfb xdotool import unshare; do
     command -v "$tool" >/dev/null || skip "$tool is missing (bash scripts/deps.sh --test)"
 done
 
-work=$(mktemp -d)
-xvfb_pid='' app_pid=''
-cleanup() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failed=0 passed=0
-check() { # check NAME COMMAND...
-    if "${@:2}"; then passed=$((passed + 1)); else echo "FAILED: $1"; failed=$((failed + 1)); fi
-}
+begin_x_session
 
 start_xvfb 1024x768
 display=$DISPLAY

@@ -5,26 +5,15 @@
 # the program extracted from the image opens with the publisher's background, credits and title.
 # usage: disc_maker_test.sh MAKER. Exits 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
-source "$(dirname "$0")/../scripts/lib/xvfb.sh"
+source "$(dirname "$0")/../scripts/lib/x_session.sh"
 maker=$(realpath -- "$1")
 for tool in ffmpeg xorriso Xvfb xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing (bash scripts/deps.sh --test)"; exit 77; }
 done
-work=$(mktemp -d)
+# Cases take permissions away inside the scratch folder; give them back so it can go.
+before_cleanup() { chmod -R u+rwX "$work" 2>/dev/null || true; }
+begin_x_session
 chmod 755 "$work"
-xvfb_pid='' app_pid=''
-cleanup() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-    chmod -R u+rwX "$work" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failed=0 passed=0
-check() { # check NAME COMMAND...
-    if "${@:2}"; then passed=$((passed + 1)); else echo "FAILED: $1"; failed=$((failed + 1)); fi
-}
 
 # Permissions mean nothing to root: the maker then runs as nobody, from a copy of the build
 # tree's pieces it uses, since nobody may not reach the tree itself (a clone under /root).

@@ -4,24 +4,12 @@
 # artwork, the animated logo, hover, the keyboard, the browser, PLAY, an error box and EXIT.
 # Exits 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
-source "$(dirname "$0")/../scripts/lib/xvfb.sh"
+source "$(dirname "$0")/../scripts/lib/x_session.sh"
 program=$1
 for tool in Xvfb xrandr xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing (bash scripts/deps.sh --test)"; exit 77; }
 done
-work=$(mktemp -d)
-xvfb_pid='' app_pid=''
-cleanup() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-failed=0 passed=0
-check() { # check NAME COMMAND...
-    if "${@:2}"; then passed=$((passed + 1)); else echo "FAILED: $1"; failed=$((failed + 1)); fi
-}
+begin_x_session
 
 # Two monitors side by side on one screen; the user looks at the right one.
 start_xvfb 2048x768
