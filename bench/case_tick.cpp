@@ -3,6 +3,7 @@
 // "a", both with a root of many entries, ticking in turn in one process. A name matched without
 // regard to case is remembered, so neither tick lists the root. Run in a disc's root: its
 // frames are copied. Usage: bench_case_tick [TICKS] [ROOT_ENTRIES] (2000, 100000).
+#include "scratch_folder.hpp"
 #include "show_exposed.hpp"
 #include "stats.hpp"
 
@@ -76,13 +77,10 @@ int main(int argc, char* argv[]) {
 
     const core::Disc here(fs::current_path());
     const fs::path source = here.resolve("\\a", core::Entry::Folder);
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "discfront-case-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        std::perror("mkdtemp");
+    const auto scratch = makeScratchFolder("case");
+    if (!scratch)
         return 1;
-    }
-    const fs::path work = pattern;
+    const fs::path work = *scratch;
     const fs::path lower = makeDisc(work, "a", source, entries);
     const fs::path upper = makeDisc(work, "A", source, entries);
 

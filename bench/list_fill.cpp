@@ -3,6 +3,7 @@
 // and the video list a folder of N videos, each up to its rows painted, against a plain
 // std::filesystem listing of the same folder sorted by name without regard to case.
 // Usage: bench_list_fill [N...] (default 1000 10000 100000); makes its folders under $TMPDIR.
+#include "scratch_folder.hpp"
 #include "show_exposed.hpp"
 #include "stats.hpp"
 
@@ -73,13 +74,10 @@ int main(int argc, char* argv[]) {
         sizes = {1000, 10000, 100000};
     const std::string platform = QGuiApplication::platformName().toStdString();
 
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "discfront-list-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        std::perror("mkdtemp");
+    const auto scratch = makeScratchFolder("list");
+    if (!scratch)
         return 1;
-    }
-    const fs::path root = pattern;
+    const fs::path root = *scratch;
     fs::create_directories(root / "a");
     fs::create_directories(root / "mpeg/li");
 
