@@ -2,6 +2,7 @@
 #include "core/folder_listing.hpp"
 
 #include "core/disc.hpp"
+#include "core/disc_layout.hpp"
 #include "core/file_mask.hpp"
 #include "core/io_error.hpp"
 #include "core/name_order.hpp"
@@ -63,7 +64,7 @@ std::vector<std::string> listFolder(const std::filesystem::path& folder, const D
         const dirent* entry = readdir(dir.get());
         if (!entry)
             break;
-        if (entry->d_name[0] == '.')
+        if (layout::isHidden(entry->d_name))
             continue;
         const EntryKind kind = kindOf(dir.get(), *entry);
         const std::string_view name(entry->d_name);

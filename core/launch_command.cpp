@@ -2,6 +2,7 @@
 #include "core/launch_command.hpp"
 
 #include "core/disc.hpp"
+#include "core/disc_layout.hpp"
 #include "core/io_error.hpp"
 #include "core/posix_handles.hpp"
 
@@ -35,8 +36,8 @@ std::string LaunchCommand::text() const {
 
 LaunchCommand playerCommand(const Disc& disc, const std::filesystem::path& folder,
                             const std::string& file) {
-    return {disc.resolve("\\MPEG\\DMPEG", Entry::File),
-            {"-l0", (folder / file).native()},
+    return {disc.resolve(layout::Player, Entry::File),
+            {std::string(layout::PlayerOption), (folder / file).native()},
             disc.currentDirectory()};
 }
 

@@ -2,6 +2,7 @@
 #include "ui/Unit1.hpp"
 
 #include "core/animation.hpp"
+#include "core/disc_layout.hpp"
 #include "core/io_error.hpp"
 #include "core/launch_command.hpp"
 #include "core/panel_state.hpp"
@@ -66,11 +67,11 @@ template <typename Step> void saying(const char* words, Step step) {
 
 // The frame at `position` of the frame list, from "\a" on the disc, into the logo square.
 void showFrame(TForm1& form, int position) {
-    const auto folder = form.Owner()->Disc().resolve("\\a", core::Entry::Folder);
+    const auto folder = form.Owner()->Disc().resolve(core::layout::LogoFolder, core::Entry::Folder);
     if (position < 0 || position >= form.flb1->Count())
         throw core::IoError("Cannot show frame " + std::to_string(position) + " from", folder,
                             "the folder holds " + std::to_string(form.flb1->Count()) +
-                                " pictures (*.bmp)");
+                                " pictures (" + std::string(core::layout::LogoMask) + ")");
     form.Image1->LoadPictureFromFile(folder / form.flb1->Item(position));
 }
 
@@ -147,8 +148,9 @@ void playVideo(TForm1& form, const std::filesystem::path& folder, const std::str
 // A folder that cannot be entered ends this at that step: the animation then stays off.
 void TForm1::FormCreate(TObject*) {
     FrameStep = 5;
-    saying(LogoMissing, [this] { flb1->SetDirectory("\\a"); });
-    saying(VideosMissing, [this] { flb2->SetDirectory("\\mpeg\\li"); });
+    saying(LogoMissing, [this] { flb1->SetDirectory(std::string(core::layout::LogoFolder)); });
+    saying(VideosMissing,
+           [this] { flb2->SetDirectory(std::string(core::layout::FirstVideoFolder)); });
     AnimationOn = true;
     FrameIndex = -FrameStep;
 }

@@ -3,6 +3,8 @@
 // order. Later controls lie above earlier ones.
 #include "ui/Unit1.hpp"
 
+#include "core/disc_layout.hpp"
+
 #include "platform/picture.hpp"
 #include "ui/carried_font.hpp"
 
@@ -123,7 +125,7 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     flb1->setObjectName(QStringLiteral("flb1"));
     flb1->setGeometry(280, 32, 145, 97);
     flb1->SetItemHeight(13);
-    flb1->SetMask("*.bmp");
+    flb1->SetMask(std::string(core::layout::LogoMask));
     flb1->hide();
 
     flb2 = new TFileListBox(this, Owner->Disc());
@@ -131,7 +133,7 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     flb2->setGeometry(24, 160, 129, 169);
     flb2->SetColor(clTeal);
     flb2->SetItemHeight(13);
-    flb2->SetMask("*.mpg");
+    flb2->SetMask(std::string(core::layout::VideoMask));
     flb2->setAccessibleName(QStringLiteral("Videos"));
     flb2->OnDblClick = handler(this, &TForm1::Label1Click); // plays, as PLAY does
     flb2->hide();

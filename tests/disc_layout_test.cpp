@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "core/disc_layout.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace core::layout;
+
+TEST(DiscLayout, TitleRule) {
+    const struct {
+        std::string title;
+        bool good;
+    } cases[] = {
+        {"Summer Films 2026", true},
+        {"Летний кинофестиваль 2026", true},
+        {"Fête d'été 🎬", true},
+        {"", false},
+        {"two\nlines", false},
+        {"tab\there", false},
+        {"del\x7f", false},
+        {"c1 \xc2\x85 control", false},
+        {"latin-1 caf\xe9", false},
+        {"cut \xe2\x82", false},
+        {"overlong \xc0\xaf", false},
+        {"surrogate \xed\xa0\x80", false},
+        {std::string(TitleLimit, 'x'), true},
+        {std::string(TitleLimit + 1, 'x'), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!titleProblem(c.title).has_value(), c.good) << c.title;
+    // The limit counts characters, not bytes.
+    std::string cyrillic;
+    for (std::size_t i = 0; i < TitleLimit; ++i)
+        cyrillic += "ж";
+    EXPECT_FALSE(titleProblem(cyrillic));
+}
+
+TEST(DiscLayout, CreditsTextMayHoldLineBreaksOnly) {
+    EXPECT_FALSE(creditsTextProblem("Made by us.\nMusic by them."));
+    EXPECT_TRUE(creditsTextProblem("bell\a"));
+    EXPECT_TRUE(creditsTextProblem(std::string(CreditsTextLimit + 1, 'x')));
+}
+
+TEST(DiscLayout, ProgramsAndHiddenNames) {
+    EXPECT_TRUE(isProgram("\x7f"
+                          "ELF\x02\x01"));
+    EXPECT_TRUE(isProgram("#!/bin/sh\necho"));
+    EXPECT_TRUE(isProgram("#! /usr/bin/env python3\n"));
+    EXPECT_FALSE(isProgram("#!\n"));
+    EXPECT_FALSE(isProgram("MZ\x90"));
+    EXPECT_FALSE(isProgram(""));
+    EXPECT_TRUE(isHidden(".discfront"));
+    EXPECT_FALSE(isHidden("a.mpg"));
+}
