@@ -1,6 +1,46 @@
 # SPDX-License-Identifier: MIT
-# Installs the disc-bundle component into a scratch prefix and moves its tree to OUT, so OUT is
-# never half made. Run with -DBUILD= -DSTAGE= -DTREE= -DOUT= -DCONFIG=.
+# Stages the disc-bundle component in OUT. Run with -DBUILD= -DSTAGE= -DTREE= -DOUT= -DCONFIG=
+# -DPROGRAM= -DPROGRAM_IN_TREE= -DSTRIP= -DREADELF= -DKEY= -DINPUTS=.
+# The whole tree (libraries, plugins, licences: 65 MB, and slow to resolve) is remade only when
+# what it is made from changes: the libraries the program asks for, the installed system
+# packages they come from, and the files in INPUTS (the rules that make it). Otherwise only the
+# program, which changes with every relink, is replaced. KEY keeps the last whole tree's sum.
+execute_process(COMMAND "${READELF}" -d "${PROGRAM}"
+    OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "cannot read the libraries ${PROGRAM} needs")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*" needed "${dynamic}")
+set(sources "${needed}")
+set(dpkg_status /var/lib/dpkg/status)
+if(EXISTS "${dpkg_status}")
+    file(TIMESTAMP "${dpkg_status}" installed "%s" UTC)
+    list(APPEND sources "installed packages ${installed}")
+endif()
+foreach(input IN LISTS INPUTS)
+    file(MD5 "${input}" sum)
+    list(APPEND sources "${input} ${sum}")
+endforeach()
+string(MD5 key "${sources}")
+
+set(program_out "${OUT}/${PROGRAM_IN_TREE}")
+if(EXISTS "${KEY}" AND EXISTS "${program_out}")
+    file(READ "${KEY}" last_key)
+    if(last_key STREQUAL key)
+        # The same program as `cmake --install --strip` puts there, swapped in whole.
+        file(COPY_FILE "${PROGRAM}" "${program_out}.new")
+        execute_process(COMMAND "${STRIP}" "${program_out}.new" RESULT_VARIABLE failed)
+        if(failed)
+            file(REMOVE "${program_out}.new")
+            message(FATAL_ERROR "${STRIP} ${program_out}.new failed")
+        endif()
+        file(RENAME "${program_out}.new" "${program_out}")
+        return()
+    endif()
+endif()
+
+# The whole tree: installed into a scratch prefix and moved to OUT, so OUT is never half made.
+file(REMOVE "${KEY}")
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(
     COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --component disc-bundle
@@ -13,3 +53,4 @@ endif()
 file(REMOVE_RECURSE "${OUT}")
 file(RENAME "${STAGE}/${TREE}" "${OUT}")
 file(REMOVE_RECURSE "${STAGE}")
+file(WRITE "${KEY}" "${key}")
