@@ -2,45 +2,11 @@
 #include "core/disc_layout.hpp"
 
 #include "core/script_start.hpp"
+#include "core/utf8.hpp"
 
 namespace core::layout {
 
 namespace {
-
-// The code points of `text` when it is well-formed UTF-8 (no overlongs, no surrogates).
-std::optional<std::u32string> decodeUtf8(std::string_view text) {
-    std::u32string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        char32_t c = 0;
-        if (lead < 0x80) {
-            c = lead;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1, c = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2, c = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3, c = lead & 0x07;
-        } else {
-            return std::nullopt;
-        }
-        if (text.size() - i <= static_cast<std::size_t>(extra))
-            return std::nullopt; // cut off
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if ((extra == 2 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) ||
-            (extra == 3 && (c < 0x10000 || c > 0x10FFFF)))
-            return std::nullopt;
-        out.push_back(c);
-        i += extra + 1;
-    }
-    return out;
-}
 
 bool isControl(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
@@ -63,6 +29,14 @@ std::optional<std::string> textProblem(std::string_view text, std::size_t limit,
 }
 
 } // namespace
+
+std::string underRoot(std::string_view rootRelative) {
+    std::string path(rootRelative.substr(rootRelative.starts_with('\\') ? 1 : 0));
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
 
 bool isHidden(std::string_view name) {
     return name.starts_with('.');

@@ -17,6 +17,11 @@ inline constexpr std::string_view LogoFolder = "\\a";
 inline constexpr std::string_view LogoMask = "*.bmp";
 inline constexpr int FrameCount = FrameCycle;
 inline constexpr int FrameSize = 105; // pixels, square
+// The window starts the logo at StartFrameStep frames every tick of TickMilliseconds, so a
+// clip made into frames at LogoFrameRate plays at its own speed.
+inline constexpr int StartFrameStep = 5;
+inline constexpr int TickMilliseconds = 100;
+inline constexpr int LogoFrameRate = StartFrameStep * 1000 / TickMilliseconds; // frames a second
 
 // The videos: the first folder the browser lists, and the folder its siblings share.
 inline constexpr std::string_view VideosParent = "\\mpeg";
@@ -51,6 +56,9 @@ inline constexpr Size CreditsShownSize{129, 184}; // what the panel shows of it
 inline constexpr std::size_t TitleLimit = 100; // characters
 // The card's text is read aloud; a few sentences at most.
 inline constexpr std::size_t CreditsTextLimit = 1000; // characters
+
+// A root-relative path such as "\\mpeg\\li" as it lies under the disc's root: "mpeg/li".
+std::string underRoot(std::string_view rootRelative);
 
 // Entries whose names start with a dot are the disc's own and never listed.
 bool isHidden(std::string_view name);

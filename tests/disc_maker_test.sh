@@ -89,7 +89,9 @@ check "videos in mpeg/li and beside it" test -f "$out/mpeg/li/First Film.mpg" -a
 check "the player is executable" test -x "$out/mpeg/DMPEG" -a -x "$out/.discfront/discfront" -a -x "$out/autorun.sh"
 check "720 frames" test "$(find "$out/a" -name 'frame*.bmp' | wc -l)" -eq 720
 check "frames are 105 x 105 with 8 bits" test "$(ffprobe -v error -show_entries stream=width,height,pix_fmt -of csv=p=0 "$out/a/frame719.bmp")" == "105,105,pal8"
-check "artwork beside the program" test -f "$out/.discfront/artwork.rcc"
+check "artwork beside the program" test -f "$out/.discfront/artwork/background.png" -a -f "$out/.discfront/artwork/credits.png"
+check "artwork cut to size" test "$(ffprobe -v error -show_entries stream=width,height -of csv=p=0 "$out/.discfront/artwork/background.png")" == "448,336"
+check "title as written" test "$(cat "$out/.discfront/artwork/title.txt")" == "Summer Films 2026"
 check "no scratch left after a disc" test -z "$(ls -A "$work/tmp")" -a -z "$(find "$in" -maxdepth 1 -name '.*making*')"
 
 listing=$(xorriso -indev "$in/summer.iso" -find / -type f -exec lsdl 2>/dev/null)

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "maker/disc_maker.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace maker {
+
+// The marker a disc this maker made carries, relative to the disc's root.
+inline constexpr std::string_view MarkerFile = ".discfront/made-by-discfront-make-disc";
+inline constexpr std::string_view MakerName = "discfront-make-disc";
+
+struct VideoFile {
+    std::filesystem::path source; // as the publisher named it (folder/relative)
+    std::filesystem::path onDisc; // relative to the disc's root, e.g. mpeg/li/a.mpg
+    std::uintmax_t bytes = 0;
+};
+
+enum class LogoKind {
+    ReadyFrames, // FrameCount pictures the disc shows as they are
+    Pictures,    // a folder of pictures, spread over the frames in name order
+    Clip,        // a video or animated picture
+    Still,       // one picture
+};
+
+struct Plan {
+    Inputs inputs;
+    Installation installation;
+    std::filesystem::path out;       // absolute
+    std::filesystem::path outParent; // absolute
+    bool outExists = false;
+    std::optional<std::filesystem::path> iso; // absolute
+    std::filesystem::path player;
+    std::vector<VideoFile> videos;
+    LogoKind logoKind = LogoKind::Still;
+    std::vector<std::filesystem::path> logoPictures; // Pictures and ReadyFrames, in order
+    std::optional<double> logoDuration;              // Clip, when known
+};
+
+} // namespace maker

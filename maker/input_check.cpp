@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: MIT
+// check(): every input looked at before anything is written, every problem listed at once.
+#include "maker/disc_plan.hpp"
+#include "maker/file_checks.hpp"
+#include "maker/media_probe.hpp"
+#include "maker/parallel.hpp"
+#include "maker/ready_frames.hpp"
+#include "maker/tool_run.hpp"
+
+#include "core/disc_layout.hpp"
+#include "core/file_mask.hpp"
+#include "core/name_order.hpp"
+
+#include <algorithm>
+#include <map>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace maker {
+
+namespace {
+
+class Checker {
+public:
+    Checker(const Inputs& inputs, const Installation& installation, std::stop_token stop)
+        : inputs_(inputs), stop_(std::move(stop)) {
+        plan_.inputs = inputs;
+        plan_.installation = installation;
+    }
+
+    Checked run() {
+        tools();
+        out();
+        iso();
+        videos();
+        logo();
+        artwork();
+        title();
+        player();
+        program();
+        Checked result;
+        result.problems = std::move(problems_);
+        result.warnings = std::move(warnings_);
+        if (result.problems.empty())
+            result.plan = std::make_shared<const Plan>(std::move(plan_));
+        return result;
+    }
+
+private:
+    void problem(Input input, std::string message, std::size_t index = 0) {
+        problems_.push_back({input, index, std::move(message)});
+    }
+
+    void tools() {
+        for (const char* tool : {"ffmpeg", "ffprobe"})
+            if (!haveTool(tool)) {
+                problem(Input::Setup, std::string(tool) +
+                                          ": not found; it is needed to make the disc (Debian "
+                                          "package ffmpeg)");
+                probing_ = false;
+            }
+        if (inputs_.iso && !haveTool("xorriso"))
+            problem(Input::Setup,
+                    "xorriso: not found; it is needed for --iso (Debian package xorriso)");
+    }
+
+    void out() {
+        const fs::path& out = inputs_.out;
+        const std::string name = out.native();
+        if (name.empty())
+            return problem(Input::Out, "the output folder (OUT) is empty");
+        const fs::path given_parent = out.parent_path().empty() ? "." : out.parent_path();
+        std::error_code error;
+        const auto status = fs::symlink_status(out, error);
+        if (!fs::is_directory(given_parent))
+            return problem(Input::Out, name + ": cannot be made: its folder " +
+                                           out.parent_path().native() + " does not exist");
+        if (fs::is_symlink(status))
+            return problem(Input::Out, name + ": is a link; give the folder itself");
+        if (fs::exists(status) && !fs::is_directory(status))
+            return problem(Input::Out, name + ": exists and is not a folder; not replacing it");
+        if (fs::is_directory(status)) {
+            if (::access(out.c_str(), R_OK | X_OK) != 0)
+                return problem(Input::Out, name + ": cannot be read: Permission denied");
+            if (!fs::is_empty(out, error) && !fs::exists(out / MarkerFile))
+                return problem(Input::Out, name + ": exists and was not made by " +
+                                               std::string(MakerName) +
+                                               "; not replacing it (give a new or empty folder)");
+            plan_.outExists = true;
+        }
+        if (::access(given_parent.c_str(), W_OK | X_OK) != 0)
+            return problem(Input::Out, name + ": cannot be made in " + given_parent.native() +
+                                           ": Permission denied");
+        plan_.out = fs::weakly_canonical(fs::absolute(out));
+        plan_.outParent = plan_.out.parent_path();
+    }
+
+    void iso() {
+        if (!inputs_.iso)
+            return;
+        const fs::path& iso = *inputs_.iso;
+        const std::string what = "--iso " + iso.native();
+        const fs::path parent = iso.parent_path().empty() ? "." : iso.parent_path();
+        if (!fs::is_directory(parent))
+            return problem(Input::Iso, what + ": cannot be made: its folder " +
+                                           iso.parent_path().native() + " does not exist");
+        if (::access(parent.c_str(), W_OK | X_OK) != 0)
+            return problem(Input::Iso,
+                           what + ": cannot be made in " + parent.native() + ": Permission denied");
+        std::error_code error;
+        const auto status = fs::symlink_status(iso, error);
+        if (fs::exists(status) && (!fs::is_regular_file(status) || !isDiscImage(iso)))
+            return problem(Input::Iso, what + ": exists and is not a disc image; not replacing it");
+        plan_.iso = fs::weakly_canonical(fs::absolute(iso));
+        if (!plan_.out.empty() && within(*plan_.iso, plan_.out))
+            return problem(Input::Iso, what + ": lies inside " + inputs_.out.native());
+    }
+
+    void videos() {
+        if (inputs_.videos.empty())
+            return problem(Input::Videos, "no videos: give at least one --videos DIR");
+        std::map<std::string, std::string> names; // folded name on the disc -> the folder given
+        const fs::path parent = core::layout::underRoot(core::layout::VideosParent);
+        const fs::path player = core::layout::underRoot(core::layout::Player);
+        struct Pending {
+            std::size_t folder;
+            fs::path shown;
+        };
+        std::vector<Pending> files;
+        for (std::size_t i = 0; i < inputs_.videos.size(); ++i) {
+            const fs::path& dir = inputs_.videos[i];
+            const std::string what = "--videos " + dir.native();
+            if (auto why = folderProblem(dir)) {
+                problem(Input::Videos, what + ": " + *why, i);
+                continue;
+            }
+            const fs::path real = fs::canonical(dir);
+            if (!plan_.out.empty() && (within(plan_.out, real) || within(real, plan_.out))) {
+                problem(Input::Videos,
+                        what + ": " + inputs_.out.native() + " lies inside it or it inside " +
+                            inputs_.out.native() + "; give folders apart",
+                        i);
+                continue;
+            }
+            const std::string name =
+                i == 0 ? fs::path(core::layout::underRoot(core::layout::FirstVideoFolder))
+                             .filename()
+                             .native()
+                       : real.filename().native();
+            if (core::layout::isHidden(name)) {
+                problem(Input::Videos,
+                        what + ": its name starts with a dot, which hides it on the disc", i);
+                continue;
+            }
+            if (core::equalNoCase(name, player.filename().native())) {
+                problem(Input::Videos,
+                        what + ": its name clashes with the disc's player " + player.native(), i);
+                continue;
+            }
+            std::string key = name;
+            std::transform(key.begin(), key.end(), key.begin(),
+                           [](unsigned char c) { return c < 0x80 ? std::tolower(c) : c; });
+            if (const auto [at, added] = names.emplace(key, dir.native()); !added) {
+                problem(Input::Videos,
+                        what + ": its name clashes with " + at->second + " (both become " +
+                            (parent / name).native() + ")",
+                        i);
+                continue;
+            }
+            std::vector<fs::path> found;
+            try {
+                found = filesBelow(dir);
+            } catch (const std::exception& e) {
+                problem(Input::Videos, what + ": cannot be read whole: " + e.what(), i);
+                continue;
+            }
+            for (const fs::path& relative : found) {
+                const fs::path shown = dir / relative;
+                if (auto why = fileProblem(shown)) {
+                    problem(Input::Videos, "--videos " + shown.native() + ": " + *why, i);
+                    continue;
+                }
+                files.push_back({i, shown});
+                plan_.videos.push_back({shown, parent / name / relative, fs::file_size(shown)});
+            }
+            if (found.empty())
+                problem(Input::Videos, what + ": holds no videos (*.mpg)", i);
+        }
+        if (!probing_)
+            return;
+        std::vector<std::optional<std::string>> why(files.size());
+        forEachParallel(files.size(), toolJobs(), [&](std::size_t k) {
+            const MediaInfo info = probeMedia(files[k].shown, stop_);
+            if (info.problem)
+                why[k] = "not a video ffmpeg can read: " + *info.problem;
+            else if (info.still())
+                why[k] = "not a video: it is a single picture";
+            else if (!core::matchesMask(files[k].shown.filename().native(),
+                                        core::layout::VideoMask))
+                why[k] = "the disc's video list shows only files named *.mpg; convert it first";
+        });
+        for (std::size_t k = 0; k < files.size(); ++k)
+            if (why[k])
+                problem(Input::Videos, "--videos " + files[k].shown.native() + ": " + *why[k],
+                        files[k].folder);
+    }
+
+    void logo() {
+        const fs::path& logo = inputs_.logo;
+        if (logo.empty())
+            return problem(Input::Logo, "no logo: give --logo FILE or --logo DIR");
+        const std::string what = "--logo " + logo.native();
+        if (fs::is_directory(logo)) {
+            if (auto why = folderProblem(logo))
+                return problem(Input::Logo, what + ": " + *why);
+            std::vector<fs::path> pictures;
+            for (const std::string& name : entriesInOrder(logo)) {
+                const fs::path file = logo / name;
+                if (fs::is_directory(file))
+                    continue;
+                if (auto why = fileProblem(file))
+                    problem(Input::Logo, "--logo " + file.native() + ": " + *why);
+                else
+                    pictures.push_back(file);
+            }
+            if (pictures.empty())
+                return problem(Input::Logo, what + ": holds no pictures");
+            plan_.logoPictures = pictures;
+            if (areReadyFrames(pictures)) {
+                plan_.logoKind = LogoKind::ReadyFrames;
+                return;
+            }
+            plan_.logoKind = LogoKind::Pictures;
+            if (!probing_)
+                return;
+            std::vector<std::optional<std::string>> why(pictures.size());
+            forEachParallel(pictures.size(), toolJobs(), [&](std::size_t k) {
+                const MediaInfo info = probeMedia(pictures[k], stop_);
+                if (info.problem)
+                    why[k] = *info.problem;
+            });
+            for (std::size_t k = 0; k < pictures.size(); ++k)
+                if (why[k])
+                    problem(Input::Logo, "--logo " + pictures[k].native() +
+                                             ": not a picture ffmpeg can read: " + *why[k]);
+            return;
+        }
+        if (auto why = fileProblem(logo))
+            return problem(Input::Logo, what + ": " + *why);
+        if (!probing_)
+            return;
+        const MediaInfo info = probeMedia(logo, stop_);
+        if (info.problem)
+            return problem(Input::Logo,
+                           what + ": not a picture or video ffmpeg can read: " + *info.problem);
+        plan_.logoKind = info.still() ? LogoKind::Still : LogoKind::Clip;
+        plan_.logoDuration = info.duration;
+    }
+
+    void artwork() {
+        for (const auto& [input, option, file] :
+             {std::tuple{Input::Background, "--background", inputs_.background},
+              std::tuple{Input::Credits, "--credits", inputs_.credits}}) {
+            if (!file)
+                continue;
+            const std::string what = std::string(option) + " " + file->native();
+            if (auto why = fileProblem(*file)) {
+                problem(input, what + ": " + *why);
+                continue;
+            }
+            if (!probing_)
+                continue;
+            const MediaInfo info = probeMedia(*file, stop_);
+            if (info.problem)
+                problem(input, what + ": not a picture ffmpeg can read: " + *info.problem);
+        }
+    }
+
+    void title() {
+        if (inputs_.title)
+            if (auto why = core::layout::titleProblem(*inputs_.title))
+                problem(Input::Title, "--title: " + *why);
+        if (inputs_.creditsText)
+            if (auto why = core::layout::creditsTextProblem(*inputs_.creditsText))
+                problem(Input::CreditsText, "--credits-text: " + *why);
+    }
+
+    void player() {
+        const fs::path player = inputs_.player.value_or(plan_.installation.defaultPlayer);
+        const std::string what = "--player " + player.native();
+        if (auto why = fileProblem(player))
+            return problem(Input::Player, what + ": " + *why);
+        std::string head;
+        try {
+            head = readHead(player, 512);
+        } catch (const std::exception& e) {
+            return problem(Input::Player, what + ": cannot be read: " + e.what());
+        }
+        if (!core::layout::isProgram(head))
+            return problem(Input::Player, what + ": is not a program (neither an ELF executable "
+                                                 "nor a script starting with #!)");
+        plan_.player = player;
+    }
+
+    void program() {
+        const fs::path& bundle = plan_.installation.bundle;
+        const fs::path program = bundle / core::layout::ProgramFolder / core::layout::ProgramName;
+        if (::access(program.c_str(), X_OK) != 0 ||
+            !fs::is_regular_file(bundle / core::layout::StartScript))
+            problem(Input::Setup, bundle.native() +
+                                      ": the disc's program is not there; build it (cmake --build "
+                                      "BUILD --target disc-bundle) or install discfront");
+    }
+
+    const Inputs& inputs_;
+    std::stop_token stop_;
+    Plan plan_;
+    bool probing_ = true;
+    std::vector<Problem> problems_;
+    std::vector<Problem> warnings_;
+};
+
+} // namespace
+
+Checked check(const Inputs& inputs, const Installation& installation, std::stop_token stop) {
+    return Checker(inputs, installation, std::move(stop)).run();
+}
+
+} // namespace maker

@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: MIT
+// make(): the disc built in a hidden folder beside OUT, put in place only when whole.
+#include "core/disc_layout.hpp"
+#include "core/io_error.hpp"
+#include "maker/artwork_files.hpp"
+#include "maker/artwork_resource.hpp"
+#include "maker/disc_image.hpp"
+#include "maker/disc_plan.hpp"
+#include "maker/file_copy.hpp"
+#include "maker/logo_frames.hpp"
+#include "maker/tool_run.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <future>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+namespace layout = core::layout;
+
+namespace maker {
+
+namespace {
+
+// Serialises the events of the steps that run side by side, and tells the time left of each.
+class Reporter {
+public:
+    explicit Reporter(const Events& events) : events_(events) {}
+
+    void line(std::string_view text) {
+        std::lock_guard lock(guard_);
+        if (events_.onStep)
+            events_.onStep(text);
+    }
+
+    std::function<void(double)> step(std::string name) {
+        const auto start = std::chrono::steady_clock::now();
+        return [this, name = std::move(name), start](double fraction) {
+            Progress p{name, std::clamp(fraction, 0.0, 1.0), std::nullopt};
+            const double elapsed =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (p.fraction > 0.02 && elapsed > 0.5)
+                p.secondsLeft = elapsed * (1 - p.fraction) / p.fraction;
+            std::lock_guard lock(guard_);
+            if (events_.onProgress)
+                events_.onProgress(p);
+        };
+    }
+
+private:
+    const Events& events_;
+    std::mutex guard_;
+};
+
+// Removes what this run made unless it is kept: nothing half-made is ever left behind.
+class Scratch {
+public:
+    void add(fs::path path) { paths_.push_back(std::move(path)); }
+    void keep() { paths_.clear(); }
+    ~Scratch() {
+        for (const auto& path : paths_) {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    }
+
+private:
+    std::vector<fs::path> paths_;
+};
+
+fs::path makeHiddenFolderBeside(const fs::path& target, const std::string& what) {
+    std::string name =
+        (target.parent_path() / ("." + target.filename().native() + ".making.XXXXXX")).native();
+    if (!::mkdtemp(name.data()))
+        throw std::runtime_error(what + ": cannot be made in " + target.parent_path().native() +
+                                 ": " + core::errnoText(errno));
+    return name;
+}
+
+void makeFolder(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+        core::throwIoError("Cannot make folder", folder, errno);
+}
+
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
+std::uintmax_t treeBytes(const fs::path& folder) {
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && !entry.is_symlink())
+            bytes += entry.file_size();
+    return bytes;
+}
+
+std::string humanSize(std::uintmax_t bytes) {
+    const char* units[] = {"B", "KB", "MB", "GB", "TB"};
+    double size = static_cast<double>(bytes);
+    int unit = 0;
+    while (size >= 1000 && unit < 4)
+        size /= 1000, ++unit;
+    char text[32];
+    std::snprintf(text, sizeof text, unit == 0 || size >= 10 ? "%.0f %s" : "%.1f %s", size,
+                  units[unit]);
+    return text;
+}
+
+void copyVideos(const Plan& plan, const fs::path& disc, Reporter& report, std::stop_token stop) {
+    std::uintmax_t total = 0, done = 0;
+    for (const auto& video : plan.videos)
+        total += video.bytes;
+    const auto progress = report.step("Copying videos");
+    for (const auto& video : plan.videos) {
+        const fs::path target = disc / video.onDisc;
+        fs::path folder;
+        for (const auto& part : video.onDisc.parent_path()) {
+            folder /= part;
+            makeFolder(disc / folder);
+        }
+        try {
+            copyFile(
+                video.source, target, 0644,
+                [&](std::uintmax_t bytes) {
+                    done += bytes;
+                    progress(total ? static_cast<double>(done) / total : 1.0);
+                },
+                stop);
+        } catch (const core::IoError& e) {
+            throw std::runtime_error("--videos " + video.source.native() +
+                                     ": cannot be copied to " + plan.inputs.out.native() + ": " +
+                                     e.what());
+        }
+    }
+    report.line("Copied " + std::to_string(plan.videos.size()) + " videos");
+}
+
+// Puts the new disc in OUT in one step: swapped with the old disc, or renamed where none was.
+void putInPlace(const Plan& plan, const fs::path& made, Scratch& scratch) {
+    const std::string out = plan.inputs.out.native();
+    if (plan.outExists) {
+        // Checked again: the folder may have changed since the checks.
+        std::error_code error;
+        if (!fs::exists(plan.out / MarkerFile) && !fs::is_empty(plan.out, error))
+            throw std::runtime_error(out + ": is no longer empty; not replacing it");
+        if (::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, plan.out.c_str(), RENAME_EXCHANGE) != 0)
+            throw std::runtime_error(out + ": cannot be replaced: " + core::errnoText(errno));
+        // `made` now holds the old disc, which scratch removes.
+        return;
+    }
+    if (::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, plan.out.c_str(), RENAME_NOREPLACE) != 0)
+        throw std::runtime_error(out + ": cannot be made: " + core::errnoText(errno));
+    scratch.keep();
+}
+
+} // namespace
+
+Installation Installation::beside(const fs::path& executable) {
+    const fs::path folder = executable.parent_path();
+    if (fs::exists(folder / "disc-bundle")) // a build tree
+        return {folder / "disc-bundle", folder / "maker" / "DMPEG"};
+    const fs::path data = folder / DISCFRONT_MAKER_DATA;
+    return {data / "disc-bundle", data / "DMPEG"};
+}
+
+Made make(const Plan& plan, const Events& events, std::stop_token stop) {
+    Reporter report(events);
+    Scratch scratch;
+    const fs::path disc = makeHiddenFolderBeside(plan.out, plan.inputs.out.native());
+    scratch.add(disc);
+
+    // The logo is made on its own core while the files are copied.
+    const fs::path frames = disc / layout::underRoot(layout::LogoFolder);
+    makeFolder(frames);
+    std::stop_source logoStop;
+    std::stop_callback forward(stop, [&] { logoStop.request_stop(); });
+    auto logo = std::async(std::launch::async, [&] {
+        return makeLogoFrames(plan, frames, report.step("Logo"), logoStop.get_token());
+    });
+    struct StopLogo { // a failure of the copies must not wait for the whole logo
+        std::stop_source& source;
+        std::future<std::string>& future;
+        ~StopLogo() {
+            if (future.valid()) {
+                source.request_stop();
+                future.wait();
+            }
+        }
+    } stopLogo{logoStop, logo};
+
+    report.line("Copying the program");
+    copyTree(plan.installation.bundle, disc, stop);
+    const fs::path program = disc / layout::ProgramFolder;
+    if (hasArtwork(plan.inputs)) {
+        report.line("Converting the artwork");
+        const fs::path artwork = program / layout::ArtworkFolder;
+        makeFolder(artwork);
+        writeArtwork(plan.inputs, artwork, stop);
+        writeArtworkResource(artwork, program / "artwork.rcc", stop);
+    }
+    // The player shares the videos' folder: the window finds "\\MPEG\\DMPEG" in "mpeg" whatever
+    // the case, and one folder on the disc is plainer than two that differ by case.
+    const fs::path player = disc / layout::underRoot(layout::VideosParent) /
+                            fs::path(layout::underRoot(layout::Player)).filename();
+    makeFolder(player.parent_path());
+    try {
+        copyFile(plan.player, player, 0755, {}, stop);
+    } catch (const core::IoError& e) {
+        throw std::runtime_error("--player " + plan.player.native() +
+                                 ": cannot be copied: " + e.what());
+    }
+    copyVideos(plan, disc, report, stop);
+    report.line(logo.get());
+
+    {
+        std::ofstream marker(disc / MarkerFile);
+        marker << "Made by " << MakerName << "\n";
+        if (!marker.flush())
+            core::throwIoError("Cannot write", disc / MarkerFile, errno);
+    }
+    ::chmod(disc.c_str(), 0755);
+
+    Made made{plan.inputs.out, plan.inputs.iso, {}};
+    Scratch isoScratch;
+    fs::path isoMade;
+    if (plan.iso) {
+        const std::string label = volumeLabel(plan.inputs.title.value_or("discfront"));
+        report.line("Writing the disc image " + plan.inputs.iso->native() + " (volume " + label +
+                    ")");
+        std::string name =
+            (plan.iso->parent_path() / ("." + plan.iso->filename().native() + ".making.XXXXXX"))
+                .native();
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0)
+            throw std::runtime_error("--iso " + plan.inputs.iso->native() +
+                                     ": cannot be made: " + core::errnoText(errno));
+        ::close(fd);
+        isoMade = name;
+        isoScratch.add(isoMade);
+        writeDiscImage(disc, isoMade, plan.inputs.title.value_or("discfront"),
+                       "--iso " + plan.inputs.iso->native(), report.step("Disc image"), stop);
+        ::chmod(isoMade.c_str(), 0644);
+    }
+    if (stop.stop_requested())
+        throw Cancelled{};
+
+    syncFolder(disc); // the disc is whole on the medium before it takes OUT's place
+    putInPlace(plan, disc, scratch);
+    if (plan.iso) {
+        if (::rename(isoMade.c_str(), plan.iso->c_str()) != 0)
+            throw std::runtime_error("--iso " + plan.inputs.iso->native() +
+                                     ": cannot be put in place: " + core::errnoText(errno));
+        isoScratch.keep();
+    }
+    std::string summary =
+        "Made " + plan.inputs.out.native() + " (" + humanSize(treeBytes(plan.out)) + ")";
+    if (plan.iso)
+        summary +=
+            " and " + plan.inputs.iso->native() + " (" + humanSize(fs::file_size(*plan.iso)) + ")";
+    made.summary.push_back(summary);
+    report.line(summary);
+    return made;
+}
+
+} // namespace maker

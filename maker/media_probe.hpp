@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+namespace maker {
+
+// What ffprobe makes of a file.
+struct MediaInfo {
+    std::optional<std::string> problem; // why it cannot be read; the rest is empty then
+    std::string format;                 // e.g. "mpeg", "gif", "png_pipe"
+    std::string videoCodec;             // empty: no picture at all
+    std::vector<std::string> audioCodecs;
+    std::optional<double> duration;  // seconds, when the file tells
+    std::optional<double> frameRate; // of the picture, when the file tells
+    bool still() const;              // one picture (an image format), not a clip
+};
+
+// `file`'s streams and format, through ffprobe with a time limit.
+MediaInfo probeMedia(const std::filesystem::path& file, std::stop_token stop = {});
+
+// The argument that names `file` to ffmpeg and ffprobe whatever its characters: absolute, with
+// the file: protocol, so a name starting with '-' or holding ':' stays a file name.
+std::string toolPath(const std::filesystem::path& file);
+
+} // namespace maker
