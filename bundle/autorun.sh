@@ -26,7 +26,9 @@ if [ ! -r "$bundle/discfront" ]; then
     echo "autorun.sh: $bundle/discfront is missing or unreadable" >&2
     exit 1
 fi
-key=$( (cd "$bundle" && ls -lnRL . && cat artwork.rcc 2>/dev/null) | cksum | cut -d' ' -f1)
+# Plain files only: a FIFO among the artwork would hold cat forever.
+key=$( (cd "$bundle" && ls -lnRL . && find artwork -maxdepth 1 -type f -exec cat -- {} + 2>/dev/null) |
+    cksum | cut -d' ' -f1)
 for base in "${XDG_RUNTIME_DIR-}" "${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}"; do
     [ -n "$base" ] || continue
     private=$base/discfront/$key

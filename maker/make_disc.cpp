@@ -3,7 +3,6 @@
 #include "core/disc_layout.hpp"
 #include "core/io_error.hpp"
 #include "maker/artwork_files.hpp"
-#include "maker/artwork_resource.hpp"
 #include "maker/disc_image.hpp"
 #include "maker/disc_plan.hpp"
 #include "maker/file_copy.hpp"
@@ -205,7 +204,6 @@ Made make(const Plan& plan, const Events& events, std::stop_token stop) {
         const fs::path artwork = program / layout::ArtworkFolder;
         makeFolder(artwork);
         writeArtwork(plan.inputs, artwork, stop);
-        writeArtworkResource(artwork, program / "artwork.rcc", stop);
     }
     // The player shares the videos' folder: the window finds "\\MPEG\\DMPEG" in "mpeg" whatever
     // the case, and one folder on the disc is plainer than two that differ by case.

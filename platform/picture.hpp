@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <cstddef>
 #include <filesystem>
+#include <string>
 
 // The largest picture file read. A frame fills a 105-pixel square; 16 MiB is more than any
 // uncompressed picture of 2,000 x 2,000 pixels at 32 bits, so no real frame comes near it, and
@@ -15,6 +17,14 @@ inline constexpr std::size_t MaxPictureBytes = std::size_t{16} << 20;
 // not a regular file or is larger than MaxPictureBytes.
 // Reads the bytes itself, so names that are not UTF-8 load too.
 QPixmap loadPictureFile(const std::filesystem::path& file);
+
+// Decodes `bytes`, read from `file`, as `format` (with `sniff`, as whatever the bytes say when
+// they are not that), under Qt's allocation limit of `allocationLimitMiB` (counted at 32 bits a
+// pixel), so a header claiming a huge picture fails instead of allocating it. Qt reads from the
+// bytes alone: nothing of the file stays mapped. Throws core::IoError naming the file and the
+// decoder's reason.
+QImage decodePicture(const std::string& bytes, const std::filesystem::path& file,
+                     const char* format, int allocationLimitMiB, bool sniff);
 
 // Reads the artwork at `path` (a resource such as ":/assets/credits.bmp") as `format`, without
 // sniffing, which would load every image plugin to ask it. The path goes through Qt's resource

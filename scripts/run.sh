@@ -10,7 +10,11 @@ build=${DISCFRONT_BUILD:-build}
 # The demo's videos, logo frames and player, made by the build (in $build/demo-disc).
 cmake --build "$build" --target demo-disc
 source=$build/demo-disc
-# As a publisher makes a disc: the program travels on it, with the demo's artwork built in.
+# As a publisher makes a disc: the program travels on it, with the demo's own artwork, asked for
+# as a publisher asks for theirs.
+demo_art=assets/demo
 "$build/discfront-make-disc" --videos "$source/mpeg/li" --videos "$source/mpeg/extras" \
-    --logo "$source/a" --player "$source/mpeg/DMPEG" "$build/demo"
+    --logo "$source/a" --player "$source/mpeg/DMPEG" \
+    --background "$demo_art/background.png" --credits "$demo_art/credits.png" \
+    --credits-text "$(cat "$demo_art/credits.txt")" "$build/demo"
 exec "$build/demo/autorun.sh"

@@ -1,58 +1,256 @@
 // SPDX-License-Identifier: MIT
-#include "core/io_error.hpp"
+// The publisher's artwork comes from the disc, which is outside input: it is read whole into
+// memory, a damaged file gives one box and the built-in artwork, and nothing of it stays mapped.
+#include "address_space.hpp"
+#include "artwork_set.hpp"
+#include "core/disc_layout.hpp"
+#include "core/viewer_error.hpp"
 #include "disc_fixture.hpp"
 #include "ui/disc_artwork.hpp"
+#include "ui/startup.hpp"
+#include "window_fixture.hpp"
 
-#include <QImage>
-#include <filesystem>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The disc maker's artwork replacing the built-in pictures is checked on a made disc, in a real
-// window (disc_maker_test.sh); here, what the program does when it has none or a broken one.
-TEST(DiscArtwork, WithoutArtworkOrWithABrokenFileTheBuiltInPicturesStay) {
-    DiscFixture folder;
-    const QImage builtIn(QStringLiteral(":/assets/background.bmp"));
-    ASSERT_FALSE(builtIn.isNull());
+namespace fs = std::filesystem;
+namespace layout = core::layout;
 
-    const auto absent = QString::fromStdString(folder.path("artwork.rcc").native());
-    EXPECT_EQ(loadDiscArtwork(absent), std::nullopt);
+namespace {
 
-    const auto broken =
-        QString::fromStdString(folder.file("broken/artwork.rcc", std::string(4096, 'x')).native());
-    try {
-        loadDiscArtwork(broken);
-        ADD_FAILURE() << "a broken file was taken";
-    } catch (const core::IoError& e) {
-        EXPECT_EQ(e.what(), "Cannot load the disc's artwork from \"" + broken.toStdString() +
-                                "\": it is not a Qt resource file");
-    }
-    EXPECT_EQ(QImage(QStringLiteral(":/assets/background.bmp")), builtIn);
+const QString Damaged =
+    QStringLiteral("The disc's artwork cannot be shown; the window shows its own instead.\n");
+
+QRgb rgb(const QPixmap& pixmap, int x, int y) {
+    return pixmap.toImage().pixel(x, y) & 0xffffff;
 }
 
-// Read as every file on the disc: nothing that hangs or has no end.
-TEST(DiscArtwork, AFileThatIsNotAPlainFileOfASaneSizeIsReportedAndNotRead) {
-    ::alarm(30); // a test that would hang fails instead
-    DiscFixture folder;
-    ASSERT_EQ(::mkfifo(folder.path("fifo.rcc").c_str(), 0644), 0);
-    const auto sparse = folder.file("sparse.rcc", "qres");
-    std::filesystem::resize_file(sparse, std::uintmax_t{4} << 30);
-    folder.link("zero.rcc", "/dev/zero");
+void overwrite(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The window on `disc` with the artwork in `folder`, the error box recorded.
+struct ArtworkWindow {
+    ArtworkWindow(const fs::path& disc, const fs::path& folder) : app(disc) {
+        app.SetErrorBox([this](const QString& message) { errors << message; });
+        startUp(app, folder);
+    }
+    TApplication app;
+    QStringList errors;
+};
+
+// Whether this process maps any file in `folder`.
+bool mapsFrom(const fs::path& folder) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(folder.string()) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(DiscArtwork, EachFileThereReplacesItsBuiltInOneAndAPictureOfAnotherSizeIsFitted) {
+    DiscFixture disc;
+    EXPECT_FALSE(loadDiscArtwork(disc.path("none")).background); // no folder, no artwork
+
+    const fs::path folder = disc.folder("artwork");
+    overwrite(folder / layout::TitleFile, "Летний кинофестиваль 2026\n");
+    DiscArtwork titleOnly = loadDiscArtwork(folder);
+    EXPECT_EQ(titleOnly.title, QStringLiteral("Летний кинофестиваль 2026"));
+    EXPECT_FALSE(titleOnly.background || titleOnly.credits || titleOnly.creditsText);
+
+    writeArtworkSet(folder);
+    // Twice as large and with a stripe on each side that cutting to the card's shape removes.
+    QImage wide(2 * 129 + 40, 2 * 187, QImage::Format_RGB32);
+    wide.fill(0xc04020);
+    for (int y = 0; y < wide.height(); ++y)
+        for (int x : {0, 1, wide.width() - 2, wide.width() - 1})
+            wide.setPixel(x, y, 0x00ff00);
+    wide.save(QString::fromStdString((folder / layout::CreditsFile).native()), "PNG");
+
+    const DiscArtwork artwork = loadDiscArtwork(folder);
+    ASSERT_TRUE(artwork.background && artwork.credits);
+    EXPECT_EQ(artwork.background->size(), QSize(448, 336));
+    EXPECT_EQ(rgb(*artwork.background, 0, 0), 0x2040c0u);
+    EXPECT_EQ(artwork.credits->size(), QSize(129, 187));
+    EXPECT_EQ(rgb(*artwork.credits, 0, 90), 0xc04020u);
+    EXPECT_EQ(rgb(*artwork.credits, 128, 90), 0xc04020u);
+    EXPECT_EQ(artwork.title, QStringLiteral("Summer Films 2026"));
+    EXPECT_EQ(artwork.creditsText, QStringLiteral("Summer Films 2026.\nMade by the film club."));
+}
+
+TEST(DiscArtwork, AFileThatCannotBeUsedIsReportedWithItsReason) {
+    ::alarm(30); // a case that would hang fails instead
+    constexpr const char *Picture = "Cannot read picture", *File = "Cannot read file",
+                         *Open = "Cannot open file", *Text = "Cannot use the text in";
+    const AddressSpaceCap cap(std::size_t{512} << 20);
     const struct {
         const char* name;
-        const char* reason;
-    } cases[] = {{"fifo.rcc", "it is not a regular file"},
-                 {"zero.rcc", "it is not a regular file"},
-                 {"sparse.rcc", "it is larger than 16 MiB"}};
+        std::string_view file;
+        std::function<void(const fs::path&)> damage;
+        const char* action;
+        QString detail; // after the file's name; empty for the decoder's own words
+    } cases[] = {
+        {"truncated picture",
+         layout::BackgroundFile,
+         [](const fs::path& f) { overwrite(f, readAll(f).substr(0, 300)); },
+         Picture,
+         {}},
+        {"huge declared size",
+         layout::CreditsFile,
+         [](const fs::path& f) {
+             std::string png = readAll(f);
+             png.replace(16, 8, std::string("\x00\x00\xea\x60\x00\x00\xea\x60", 8));
+             fixPngChecksums(png);
+             overwrite(f, png);
+         },
+         Picture,
+         {}},
+        {"not a picture",
+         layout::BackgroundFile,
+         [](const fs::path& f) { overwrite(f, "GIF89a"); },
+         Picture,
+         {}},
+        {"fifo", layout::CreditsFile,
+         [](const fs::path& f) {
+             fs::remove(f);
+             ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0);
+         },
+         File, QStringLiteral("it is not a regular file")},
+        {"link to /dev/zero", layout::BackgroundFile,
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_symlink("/dev/zero", f);
+         },
+         File, QStringLiteral("it is not a regular file")},
+        {"link to nothing", layout::CreditsFile,
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_symlink("gone.png", f);
+         },
+         Open, QStringLiteral("No such file or directory")},
+        {"sparse 4 GiB", layout::BackgroundFile,
+         [](const fs::path& f) { fs::resize_file(f, std::uintmax_t{4} << 30); }, File,
+         QStringLiteral("it is larger than 8 MiB")},
+        {"a folder", layout::TitleFile,
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_directory(f);
+         },
+         File, QStringLiteral("Is a directory")},
+        {"title not UTF-8", layout::TitleFile, [](const fs::path& f) { overwrite(f, "Caf\xe9\n"); },
+         Text, QStringLiteral("it is not UTF-8 text")},
+        {"title with an escape", layout::TitleFile,
+         [](const fs::path& f) { overwrite(f, "Films\x1b[2J"); }, Text,
+         QStringLiteral("it holds a line break or another control character")},
+        {"title of two lines", layout::TitleFile,
+         [](const fs::path& f) { overwrite(f, "Films\nand more\n"); }, Text,
+         QStringLiteral("it holds a line break or another control character")},
+        {"empty title", layout::TitleFile, [](const fs::path& f) { overwrite(f, "\n"); }, Text,
+         QStringLiteral("it is empty")},
+        {"credits text too long", layout::CreditsTextFile,
+         [](const fs::path& f) { overwrite(f, std::string(1001, 'x')); }, Text,
+         QStringLiteral("it is 1001 characters long; at most 1000 fit")},
+        {"credits text far too long", layout::CreditsTextFile,
+         [](const fs::path& f) { overwrite(f, std::string(1 << 20, 'x')); }, File,
+         QStringLiteral("it is larger than 4002 bytes")},
+    };
     for (const auto& c : cases) {
-        const auto file = QString::fromStdString(folder.path(c.name).native());
+        SCOPED_TRACE(c.name);
+        DiscFixture disc;
+        const fs::path folder = disc.folder("artwork");
+        writeArtworkSet(folder);
+        const fs::path file = folder / c.file;
+        c.damage(file);
         try {
-            loadDiscArtwork(file);
-            ADD_FAILURE() << c.name << " was taken";
-        } catch (const core::IoError& e) {
-            EXPECT_EQ(e.what(), "Cannot read file \"" + file.toStdString() + "\": " + c.reason);
+            loadDiscArtwork(folder);
+            ADD_FAILURE() << "taken";
+        } catch (const core::ViewerError& e) {
+            const QString expected =
+                Damaged + QString::fromStdString(c.action + (" \"" + file.string() + "\": "));
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.startsWith(expected)) << message.toStdString();
+            if (!c.detail.isEmpty())
+                EXPECT_EQ(message, expected + c.detail);
         }
     }
+    ::alarm(0);
+}
+
+TEST(DiscArtworkWindow, ShowsThePublishersArtworkOrAfterOneBoxItsOwn) {
+    DiscFixture disc;
+    disc.folder("a");
+    disc.folder("mpeg/li");
+    const fs::path folder = disc.folder("artwork");
+    writeArtworkSet(folder);
+    {
+        ArtworkWindow window(disc.root(), folder);
+        EXPECT_TRUE(window.errors.isEmpty()) << window.errors.join('\n').toStdString();
+        TForm1& form = *Form1;
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Summer Films 2026"));
+        EXPECT_EQ(rgb(form.Image2->Picture(), 300, 60), 0x2040c0u);
+        EXPECT_EQ(rgb(form.Image3->Picture(), 60, 90), 0xc04020u);
+        EXPECT_EQ(form.Image3->accessibleDescription(),
+                  QStringLiteral("Summer Films 2026.\nMade by the film club."));
+    }
+    overwrite(folder / layout::CreditsFile, "\x89PNG\r\n\x1a\n");
+    ArtworkWindow window(disc.root(), folder);
+    ASSERT_EQ(window.errors.size(), 1);
+    EXPECT_TRUE(window.errors[0].startsWith(Damaged));
+    TForm1& form = *Form1;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("discfront")); // none of it, not the title
+    EXPECT_EQ(form.Image2->Picture().toImage(),
+              QImage(QStringLiteral(":/assets/background.bmp"))
+                  .convertToFormat(form.Image2->Picture().toImage().format()));
+    EXPECT_EQ(form.Image3->accessibleDescription(), builtInCreditsText());
+}
+
+// A stick changed while the program runs: nothing of the artwork is mapped, so a box shown
+// afterwards (and the window's next paint) reads nothing from it.
+TEST(DiscArtworkWindow, ArtworkChangedUnderneathARunningWindowThenABox) {
+    ::alarm(30);
+    DiscFixture disc;
+    disc.bmp("a/f0.bmp", 105, 105);
+    const fs::path frame = disc.bmp("a/f1.bmp", 105, 105);
+    disc.folder("mpeg/li");
+    const fs::path folder = disc.folder("artwork");
+    writeArtworkSet(folder);
+    TApplication app(disc.root()); // the real error box
+    startUp(app, folder);
+    TForm1& form = *Form1;
+    form.Timer1->SetEnabled(false);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_FALSE(mapsFrom(folder));
+
+    for (const auto& entry : fs::directory_iterator(folder))
+        fs::resize_file(entry.path(), 0);
+    fs::remove(frame);
+    FrameStep = 1;
+    FrameIndex = -1;
+    tick(form, 2); // a frame gone: the box
+    QList<QMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            boxes << box;
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_FALSE(boxes[0]->grab().isNull());
+    EXPECT_EQ(rgb(form.grab(), 7 + 300, 7 + 60), 0x2040c0u); // still the publisher's
+    boxes[0]->button(QMessageBox::Ok)->click();
+    QTest::qWait(20);
+    form.Label2Click(form.Label2);
     ::alarm(0);
 }

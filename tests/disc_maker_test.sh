@@ -67,6 +67,7 @@ cases=(
     "--videos empty --logo spin.gif out|--videos empty: holds no videos (*.mpg)"
     "--videos films --videos extras --videos extras --logo spin.gif out|--videos extras: its name clashes with extras (both become mpeg/extras)"
     "--videos films --logo bg.png --title $'two\nlines' out|--title: holds a line break or another control character"
+    "--videos films --logo bg.png --credits-text $'a bell\a' out|--credits-text: holds a control character"
 )
 before=$(cd "$in" && find . -printf '%p %m %s\n' | sort)
 for c in "${cases[@]}"; do
@@ -82,7 +83,7 @@ done
 
 # A whole disc, with its image.
 make_disc --videos films --videos extras --logo spin.gif --background bg.png --credits card.png \
-    --title "Summer Films 2026" --iso summer.iso out >"$work/made.log" 2>&1 ||
+    --credits-text $'Summer Films 2026\nby the film club' --title "Summer Films 2026" --iso summer.iso out >"$work/made.log" 2>&1 ||
     { cat "$work/made.log"; echo "FAILED: the disc was not made"; exit 1; }
 out=$in/out
 check "videos in mpeg/li and beside it" test -f "$out/mpeg/li/First Film.mpg" -a -f "$out/mpeg/extras/it's extra.MPG"
@@ -91,7 +92,9 @@ check "720 frames" test "$(find "$out/a" -name 'frame*.bmp' | wc -l)" -eq 720
 check "frames are 105 x 105 with 8 bits" test "$(ffprobe -v error -show_entries stream=width,height,pix_fmt -of csv=p=0 "$out/a/frame719.bmp")" == "105,105,pal8"
 check "artwork beside the program" test -f "$out/.discfront/artwork/background.png" -a -f "$out/.discfront/artwork/credits.png"
 check "artwork cut to size" test "$(ffprobe -v error -show_entries stream=width,height -of csv=p=0 "$out/.discfront/artwork/background.png")" == "448,336"
+check "card cut to size" test "$(ffprobe -v error -show_entries stream=width,height -of csv=p=0 "$out/.discfront/artwork/credits.png")" == "129,187"
 check "title as written" test "$(cat "$out/.discfront/artwork/title.txt")" == "Summer Films 2026"
+check "credits text as written" test "$(cat "$out/.discfront/artwork/credits.txt")" == $'Summer Films 2026\nby the film club'
 check "no scratch left after a disc" test -z "$(ls -A "$work/tmp")" -a -z "$(find "$in" -maxdepth 1 -name '.*making*')"
 
 listing=$(xorriso -indev "$in/summer.iso" -find / -type f -exec lsdl 2>/dev/null)

@@ -7,6 +7,7 @@
 
 #include "platform/picture.hpp"
 #include "ui/carried_font.hpp"
+#include "ui/disc_artwork.hpp"
 
 #include <QFont>
 
@@ -111,6 +112,7 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     Image3->SetAlign(TAlign::alClient);
     Image3->SetPicture(loadArtwork(QStringLiteral(":/assets/credits.bmp"), "bmp"));
     Image3->setAccessibleName(QStringLiteral("Credits"));
+    Image3->setAccessibleDescription(builtInCreditsText()); // the disc's own replaces it
     Image3->OnMouseMove = handler(this, &TForm1::Image3MouseMove);
 
     DLB = new TDirectoryListBox(Panel2->client(), Owner->Disc());

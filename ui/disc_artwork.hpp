@@ -1,13 +1,26 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QPixmap>
 #include <QString>
+#include <filesystem>
 #include <optional>
 
-// A publisher's artwork: a Qt resource file that the disc maker puts beside the program. It
-// holds pictures under the built-in artwork's paths (":/assets/background.bmp", ...), which it
-// then replaces, and optionally the window's title as ":/assets/title.txt".
-//
-// Loads `file` when it exists and returns the title it carries, if any. Throws core::IoError
-// when the file is there but is not a resource file.
-std::optional<QString> loadDiscArtwork(const QString& file);
+// A publisher's artwork: plain files in the disc's artwork folder (core::layout names them),
+// each optional, each replacing its built-in counterpart.
+struct DiscArtwork {
+    std::optional<QPixmap> background; // at core::layout::BackgroundSize
+    std::optional<QPixmap> credits;    // at core::layout::CreditsSize
+    std::optional<QString> title;
+    std::optional<QString> creditsText; // what the card says, for a screen reader
+};
+
+// Reads the artwork in `folder`, each file as every file on the disc (regular, bounded, opened
+// without blocking, into memory), pictures under an allocation limit. A picture of another size
+// is scaled to cover its place and cut centred, as the disc maker does. A folder that is not
+// there holds no artwork. Throws core::ViewerError naming the file and the reason when one is
+// there but cannot be used; then none of it should be.
+DiscArtwork loadDiscArtwork(const std::filesystem::path& folder);
+
+// What the built-in credits card says.
+QString builtInCreditsText();

@@ -74,7 +74,7 @@ void paintMenuGlows(QPainter& p) {
 
 } // namespace
 
-QImage paintBackground() {
+QImage paintBackground(bool title) {
     QImage canvas(kSize * kSupersample, QImage::Format_ARGB32_Premultiplied);
     {
         QPainter p(&canvas);
@@ -92,7 +92,8 @@ QImage paintBackground() {
         paintSphere(p);
         paintMenuGlows(p);
     }
-    paintTitle(canvas, kSupersample, kTitleArea);
+    if (title)
+        paintTitle(canvas, kSupersample, kTitleArea);
     return canvas.scaled(kSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_RGB32);
 }

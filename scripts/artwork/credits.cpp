@@ -9,6 +9,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 
 #include <vector>
 
@@ -125,6 +126,15 @@ void paintText(QImage& card) {
 }
 
 } // namespace
+
+QString creditsText() {
+    QStringList lines;
+    for (const TextLine& line : kLines)
+        lines << QString::fromLatin1(line.text);
+    // Sentences as the card groups them: the publisher, then the designer.
+    return lines[0] + QStringLiteral(", ") + lines[1] + QStringLiteral(".\n") + lines[2] +
+           QLatin1Char(' ') + lines[3] + QStringLiteral(", ") + lines[4] + QLatin1Char('.');
+}
 
 QImage paintCredits() {
     QImage canvas(kSize * kSupersample, QImage::Format_ARGB32_Premultiplied);

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Draws the window's artwork and writes it as the palette BMPs the disc ships, plus the desktop
-// icon. Run it after changing a drawing and commit what it writes to assets/.
+// Draws the window's artwork and writes it: the built-in background and credits card (neutral,
+// for every disc) as the palette BMPs the program carries, with the card's text, and the desktop
+// icon; in demo/, the demo disc's own background and card as PNGs with the card's text, which
+// the demo disc hands to the disc maker. Run it after changing a drawing and commit what it
+// writes to assets/.
 
 #include "background.hpp"
 #include "bmp_writer.hpp"
 #include "credits.hpp"
 #include "icon.hpp"
+#include "neutral_card.hpp"
 #include "quantize.hpp"
 #include "verify_bmp.hpp"
 
@@ -66,6 +70,29 @@ bool emitPng(const QDir& dir, const QString& name, const QImage& picture) {
     return true;
 }
 
+bool emitText(const QDir& dir, const QString& name, const QString& text) {
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write((text + u'\n').toUtf8()) < 0) {
+        err() << name << ": not written" << Qt::endl;
+        return false;
+    }
+    QTextStream(stdout) << name << ": " << text.size() << " characters" << Qt::endl;
+    return true;
+}
+
+bool emitTrueColourPng(const QDir& dir, const QString& name, const QImage& picture) {
+    const QString path = dir.filePath(name);
+    const QImage reread(picture.save(path, "PNG") ? QImage(path) : QImage());
+    if (reread.isNull() || reread.convertToFormat(QImage::Format_RGB32) !=
+                               picture.convertToFormat(QImage::Format_RGB32)) {
+        err() << name << ": not written correctly" << Qt::endl;
+        return false;
+    }
+    QTextStream(stdout) << name << ": " << picture.width() << "x" << picture.height() << " PNG"
+                        << Qt::endl;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -79,15 +106,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir dir(args.at(1));
-    if (!QDir().mkpath(dir.path())) {
+    const QDir demo(dir.filePath(QStringLiteral("demo")));
+    if (!QDir().mkpath(demo.path())) {
         err() << "cannot create " << dir.path() << Qt::endl;
         return 1;
     }
 
     try {
         // Light dithering hides banding in the glows; the icon stays flat to keep its edges crisp.
-        const bool ok = emitBmp(dir, "background.bmp", paintBackground(), 8, 0.6) &&
-                        emitBmp(dir, "credits.bmp", paintCredits(), 8, 0.35) &&
+        const bool ok = emitBmp(dir, "background.bmp", paintBackground(false), 8, 0.6) &&
+                        emitBmp(dir, "credits.bmp", paintNeutralCard(), 8, 0.35) &&
+                        emitText(dir, "credits.txt", neutralCardText()) &&
+                        emitTrueColourPng(demo, "background.png", paintBackground(true)) &&
+                        emitTrueColourPng(demo, "credits.png", paintCredits()) &&
+                        emitText(demo, "credits.txt", creditsText()) &&
                         emitBmp(dir, "icon.bmp", onBlack(paintIcon(32)), 4, 0.0) &&
                         emitPng(dir, "discfront.png", paintIcon(48));
         return ok ? 0 : 1;
