@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/accessible.hpp"
 
+#include "platform/focus_frame.hpp"
 #include "platform/form.hpp"
 #include "platform/image.hpp"
 #include "platform/label.hpp"
@@ -39,7 +40,8 @@ private:
     QList<QWidget*> shown() const {
         QList<QWidget*> children;
         for (QObject* o : widget()->children())
-            if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && !w->isHidden())
+            if (auto* w = qobject_cast<QWidget*>(o);
+                w && !w->isWindow() && !w->isHidden() && !qobject_cast<FocusFrame*>(w))
                 children << w;
         std::stable_sort(children.begin(), children.end(), [](QWidget* a, QWidget* b) {
             return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());

@@ -3,6 +3,7 @@
 
 #include "core/disc.hpp"
 #include "core/folder_listing.hpp"
+#include "platform/file_list_box.hpp"
 #include "platform/list_rows.hpp"
 #include "platform/name_list_model.hpp"
 
@@ -10,7 +11,7 @@
 #include <QShowEvent>
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent, core::Disc& disc)
-    : QListView(parent), disc_(disc), rows_(new ListRowDelegate(this, 16)),
+    : ListView(parent), disc_(disc), rows_(new ListRowDelegate(this, 16)),
       names_(new NameListModel(this)), folder_(disc.currentDirectory()) {
     setUpListView(this, rows_);
     setModel(names_);
@@ -22,7 +23,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent, core::Disc& disc)
 
 // Rows are read when the list is first shown, not at start-up: it starts hidden.
 void TDirectoryListBox::showEvent(QShowEvent* event) {
-    QListView::showEvent(event);
+    ListView::showEvent(event);
     if (!filled_)
         dispatchEvent(this, [this] { fill(core::listSubfolders(folder_, disc_)); });
     else if (scrollPending_)
@@ -45,6 +46,24 @@ void TDirectoryListBox::SetItemHeight(int height) {
     doItemsLayout();
 }
 
+void TDirectoryListBox::SetShownFiles(TFileListBox* files) {
+    files_ = files;
+    connect(files_, &TFileListBox::DirectoryShown, this, &TDirectoryListBox::markOpenFolder);
+    markOpenFolder();
+}
+
+void TDirectoryListBox::markOpenFolder() {
+    if (!files_)
+        return;
+    // Compared as written: both lists build their paths from the disc's root.
+    const auto shown = (files_->Directory() / "").lexically_normal();
+    int open = -1;
+    for (int row = 0; row < names_->size() && open < 0; ++row)
+        if ((pathOf(row) / "").lexically_normal() == shown)
+            open = row;
+    names_->setOpenRow(open);
+}
+
 void TDirectoryListBox::fill(std::vector<std::string> subfolders) {
     filled_ = true;
     const std::filesystem::path below = folder_.lexically_relative(disc_.root());
@@ -60,8 +79,9 @@ void TDirectoryListBox::fill(std::vector<std::string> subfolders) {
                  std::make_move_iterator(subfolders.end()));
     names_->setTree(std::move(names), pathRows_);
 
+    markOpenFolder();
     leaf_ = subfolders.empty();
-    setCurrentIndex(names_->index(pathRows_ - 1));
+    chooseRow(names_->index(pathRows_ - 1));
     showOpenFolder();
 }
 
@@ -95,8 +115,8 @@ void TDirectoryListBox::open(const QModelIndex& row) {
 
 void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        dispatchEvent(this, [this] { open(currentIndex()); });
+        dispatchEvent(this, [this] { open(keyRow()); });
         return;
     }
-    QListView::keyPressEvent(event);
+    ListView::keyPressEvent(event);
 }

@@ -18,6 +18,8 @@ struct TShiftState {
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+// Key is Qt's key code; a handler that takes the key sets it to 0.
+using TKeyEvent = std::function<void(TObject* Sender, int& Key, TShiftState Shift)>;
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 

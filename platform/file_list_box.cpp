@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 TFileListBox::TFileListBox(QWidget* parent, core::Disc& disc)
-    : QListView(parent), disc_(disc), rows_(new ListRowDelegate(this, 13)),
+    : ListView(parent), disc_(disc), rows_(new ListRowDelegate(this, 13)),
       names_(new NameListModel(this)), folder_(disc.currentDirectory()) {
     setUpListView(this, rows_);
     connect(this, &QAbstractItemView::doubleClicked, this, [this] {
@@ -27,7 +27,7 @@ TFileListBox::TFileListBox(QWidget* parent, core::Disc& disc)
 void TFileListBox::keyPressEvent(QKeyEvent* event) {
     const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
     if (arrow && hasRows() && names_->size() > 0 && !selectionModel()->hasSelection()) {
-        setCurrentIndex(names_->index(0));
+        chooseRow(names_->index(0));
         return;
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && hasRows() &&
@@ -36,7 +36,7 @@ void TFileListBox::keyPressEvent(QKeyEvent* event) {
             dispatchEvent(this, [this] { OnDblClick(this); });
         return;
     }
-    QListView::keyPressEvent(event);
+    ListView::keyPressEvent(event);
 }
 
 bool TFileListBox::hasRows() const {
@@ -50,6 +50,7 @@ void TFileListBox::load(std::filesystem::path folder) {
     folder_ = std::move(folder);
     loaded_ = true;
     pendingIndex_ = -1;
+    emit DirectoryShown();
 }
 
 void TFileListBox::ensureLoaded() {
@@ -106,23 +107,18 @@ void TFileListBox::SetItemIndex(int index) {
         pendingIndex_ = valid ? index : -1;
         return;
     }
-    if (valid) {
-        setCurrentIndex(names_->index(index));
-    } else {
-        selectionModel()->clearSelection();
-        selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
-    }
+    chooseRow(valid ? names_->index(index) : QModelIndex());
 }
 
 void TFileListBox::showEvent(QShowEvent* event) {
-    QListView::showEvent(event);
+    ListView::showEvent(event);
     dispatchEvent(this, [this] {
         ensureLoaded();
         if (hasRows())
             return;
         setModel(names_);
         if (pendingIndex_ >= 0)
-            setCurrentIndex(names_->index(pendingIndex_));
+            chooseRow(names_->index(pendingIndex_));
         pendingIndex_ = -1;
     });
 }

@@ -3,8 +3,8 @@
 
 #include "platform/colors.hpp"
 #include "platform/events.hpp"
+#include "platform/list_view.hpp"
 
-#include <QListView>
 #include <filesystem>
 #include <string>
 
@@ -17,7 +17,7 @@ class NameListModel;
 // The plain, non-hidden files of one folder that match a mask, by name without regard to case,
 // with at most one selected. Entries are read on first use and on each change of folder; the
 // view gets its rows only when first shown, so a list that is never shown builds none.
-class TFileListBox : public QListView {
+class TFileListBox : public ListView {
     Q_OBJECT
 public:
     TFileListBox(QWidget* parent, core::Disc& disc);
@@ -40,6 +40,10 @@ public:
 
     // A double click on an entry, or Enter on the selected one.
     TNotifyEvent OnDblClick;
+
+signals:
+    // The list shows the files of Directory(), anew.
+    void DirectoryShown();
 
 protected:
     void showEvent(QShowEvent* event) override;

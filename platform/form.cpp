@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 TForm::TForm(TApplication* owner) : QWidget(nullptr, Qt::Window), owner_(owner) {
     installAccessibility();
@@ -43,8 +44,11 @@ void TForm::Place() {
     if (!screen)
         return;
     setScreen(screen);
+    // Centred in the area a task bar leaves free; where the window is larger than that area (a
+    // high scale on a small screen) it starts at the area's top left, so its top is never lost.
     const QRect area = screen->availableGeometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    move(area.x() + std::max(0, (area.width() - width()) / 2),
+         area.y() + std::max(0, (area.height() - height()) / 2));
 }
 
 void TForm::setVisible(bool visible) {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/image.hpp"
 
+#include "platform/focus_frame.hpp"
 #include "platform/picture.hpp"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -62,11 +64,36 @@ void TImage::updateToolTip() {
     setToolTip(showHint_ ? hint_ : QString());
 }
 
+void TImage::SetTabStop(bool tabStop) {
+    setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
+}
+
 void TImage::paintEvent(QPaintEvent*) {
-    if (picture_.isNull())
-        return;
     QPainter painter(this);
-    painter.drawPixmap(origin(), picture_);
+    if (!picture_.isNull())
+        painter.drawPixmap(origin(), picture_);
+    if (hasFocus())
+        drawFocusFrame(painter, rect().adjusted(1, 1, -1, -1), Qt::white);
+}
+
+void TImage::keyPressEvent(QKeyEvent* event) {
+    int key = event->key();
+    if (OnKeyDown) {
+        TShiftState shift{event->modifiers(), {}};
+        dispatchEvent(this, [&] { OnKeyDown(this, key, shift); });
+    }
+    if (key != 0)
+        QWidget::keyPressEvent(event);
+}
+
+void TImage::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TImage::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {

@@ -27,14 +27,21 @@ public:
     const QString& Hint() const { return hint_; }
     void SetHint(const QString& hint);
     void SetShowHint(bool show);
+    // A tab stop is reached by Tab, shows a focus frame just inside its edge, and raises
+    // OnKeyDown for the keys pressed while it has the focus.
+    void SetTabStop(bool tabStop);
 
     TMouseEvent OnMouseDown;
+    TKeyEvent OnKeyDown;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QPoint origin() const;

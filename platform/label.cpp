@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/label.hpp"
 
+#include "platform/focus_frame.hpp"
+
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -35,14 +37,18 @@ void TLabel::SetTabStop(bool tabStop) {
     setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
 }
 
+// The shortcut is switched off rather than deleted: a click by Escape may switch it off itself.
+// Escape is a key, so the label takes the focus as a key press on it would.
 void TLabel::SetCancel(bool cancel) {
     if (cancel && !cancel_) {
         cancel_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-        connect(cancel_, &QShortcut::activated, this, &TLabel::Click);
-    } else if (!cancel && cancel_) {
-        delete cancel_;
-        cancel_ = nullptr;
+        connect(cancel_, &QShortcut::activated, this, [this] {
+            setFocus(Qt::ShortcutFocusReason);
+            Click();
+        });
     }
+    if (cancel_)
+        cancel_->setEnabled(cancel);
 }
 
 void TLabel::Click() {
@@ -60,11 +66,6 @@ void TLabel::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.setPen(color_);
     painter.drawText(QPoint(0, QFontMetrics(font()).ascent()), caption_);
-    if (hasFocus()) {
-        // White, never the colour of a lit word, so focus and hover read apart.
-        painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
 }
 
 // Held keys do not repeat a command: a held Enter on VIEW would flicker the panel.
@@ -81,14 +82,18 @@ void TLabel::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+// White, never the colour of a lit word, so focus and hover read apart.
 void TLabel::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    update();
+    if (!frame_)
+        frame_ = new FocusFrame(this, Qt::white);
+    frame_->track(true);
 }
 
 void TLabel::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    update();
+    if (frame_)
+        frame_->track(false);
 }
 
 void TLabel::mousePressEvent(QMouseEvent* event) {

@@ -7,14 +7,15 @@
 
 #include <QWidget>
 
+class FocusFrame;
 class QShortcut;
 
 // A transparent label: its caption drawn over whatever lies beneath, in its own font and colour.
 // It sizes itself to the caption and keeps its left edge when the caption changes.
 //
 // A label that is a tab stop works as a push button from the keyboard: Tab reaches it, a dotted
-// frame marks it while it has the focus, and Enter or Space click it. A cancel label is clicked
-// by Escape anywhere in its window.
+// frame around it marks it while it has the focus, and Enter or Space click it. A cancel label
+// is clicked by Escape anywhere in its window, and takes the focus.
 class TLabel : public TGraphicControl {
     Q_OBJECT
 public:
@@ -50,4 +51,5 @@ private:
     TColor color_;
     bool pressed_ = false;
     QShortcut* cancel_ = nullptr;
+    FocusFrame* frame_ = nullptr;
 };

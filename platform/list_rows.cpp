@@ -1,14 +1,36 @@
 // SPDX-License-Identifier: MIT
 #include "platform/list_rows.hpp"
 
+#include "core/name_encoding.hpp"
+#include "platform/focus_frame.hpp"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <string>
+
+namespace {
+
+QString decode(std::string_view raw, const std::string& charset) {
+    if (core::decodeName(raw, "UTF-8") || charset == "UTF-8")
+        return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+    if (const auto legacy = core::decodeName(raw, charset))
+        return QString::fromStdString(*legacy);
+    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+}
+
+} // namespace
 
 QString displayName(std::string_view raw) {
-    const QString decoded = QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+    // The environment is the viewer's for the whole run.
+    static const std::string charset = core::localeCharset(core::viewerLocale());
+    return displayName(raw, charset);
+}
+
+QString displayName(std::string_view raw, const std::string& charset) {
+    const QString decoded = decode(raw, charset);
     QString shown;
     shown.reserve(decoded.size());
     for (const QChar c : decoded) {
@@ -16,7 +38,7 @@ QString displayName(std::string_view raw) {
             shown += QStringLiteral("\\n");
         else if (c == u'\t')
             shown += QStringLiteral("\\t");
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+        else if (c.category() == QChar::Other_Control) // C0, DEL and C1
             shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
         else
             shown += c;
@@ -92,13 +114,8 @@ void ListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     QStyledItemDelegate::paint(painter, row, index);
     if (option.state & QStyle::State_HasFocus) {
         const bool selected = option.state & QStyle::State_Selected;
-        painter->save();
-        painter->setPen(
-            QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 0,
-                 Qt::DotLine));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(row.rect.adjusted(0, 0, -1, -1));
-        painter->restore();
+        drawFocusFrame(*painter, row.rect,
+                       option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     }
 }
 

@@ -5,11 +5,15 @@
 #include <QStyledItemDelegate>
 #include <string_view>
 
-// A raw file name as a list shows it: bytes that are not UTF-8 become U+FFFD and control
-// characters (a newline in a name) become visible escapes, so every row stays one line.
+// A raw file name as a list shows it: UTF-8, else in the character set of the viewer's locale
+// (`charset`, as iconv names it) when it is valid there, else UTF-8 with each bad byte as U+FFFD.
+// Control characters (a newline in a name) become visible escapes, so every row stays one line.
+QString displayName(std::string_view raw, const std::string& charset);
+// The same in the character set of the viewer's locale.
 QString displayName(std::string_view raw);
 
-// Where a folder row lies against the open folder, the one whose files are listed.
+// A folder row: on the path down to the list's folder, the open folder (the one whose files are
+// listed), or a subfolder.
 enum class FolderRow { Above, Open, Below };
 
 // Rows of one fixed height; a folder row is indented by its depth and carries a folder mark, and

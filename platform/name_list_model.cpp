@@ -3,6 +3,8 @@
 
 #include "platform/list_rows.hpp"
 
+#include <utility>
+
 void NameListModel::setNames(std::vector<std::string> names) {
     reset(std::move(names), -1);
 }
@@ -15,7 +17,15 @@ void NameListModel::reset(std::vector<std::string> names, int pathRows) {
     beginResetModel();
     names_ = std::move(names);
     pathRows_ = pathRows;
+    openRow_ = pathRows - 1;
     endResetModel();
+}
+
+void NameListModel::setOpenRow(int row) {
+    const int was = std::exchange(openRow_, row);
+    for (const int changed : {was, row})
+        if (changed >= 0 && changed < size())
+            emit dataChanged(index(changed), index(changed));
 }
 
 int NameListModel::rowCount(const QModelIndex& parent) const {
@@ -43,7 +53,7 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const {
 }
 
 FolderRow NameListModel::folderRow(int row) const {
-    if (row < pathRows_ - 1)
-        return FolderRow::Above;
-    return row == pathRows_ - 1 ? FolderRow::Open : FolderRow::Below;
+    if (row == openRow_)
+        return FolderRow::Open;
+    return row < pathRows_ ? FolderRow::Above : FolderRow::Below;
 }

@@ -17,8 +17,11 @@ public:
     // One row per name.
     void setNames(std::vector<std::string> names);
     // A tree cut down to one path: the first `pathRows` names are the open path, each one
-    // level deeper than the one before, and the rest lie one level below the last of them.
+    // level deeper than the one before, and the rest lie one level below the last of them. The
+    // last of the path is the open folder until setOpenRow says otherwise.
     void setTree(std::vector<std::string> names, int pathRows);
+    // The row of the open folder, whose files are listed; -1 for none of these rows.
+    void setOpenRow(int row);
 
     int size() const { return static_cast<int>(names_.size()); }
     const std::string& name(int row) const { return names_[static_cast<std::size_t>(row)]; }
@@ -32,4 +35,5 @@ private:
 
     std::vector<std::string> names_;
     int pathRows_ = -1; // -1: flat rows
+    int openRow_ = -1;
 };

@@ -6,6 +6,17 @@
 
 namespace {
 
+// The folder rows a screen reader hears described as open.
+QStringList openFolders(QAbstractItemView& list) {
+    QStringList open;
+    for (int i = 0; i < list.model()->rowCount(); ++i) {
+        const QModelIndex row = list.model()->index(i, 0);
+        if (row.data(Qt::AccessibleDescriptionRole) == "Open folder")
+            open << row.data().toString();
+    }
+    return open;
+}
+
 enum class Panel { Card, Browser };
 
 Panel panelOf(TForm1& form) {
@@ -92,4 +103,15 @@ TEST_F(BrowserTest, AFolderTheVideoListCannotEnterLeavesItAsItWas) {
     EXPECT_EQ(form().flb2->Directory(), folder);
     EXPECT_EQ(entries(*form().flb2), (QStringList{"three.MPG"}));
     EXPECT_TRUE(form().flb2->Selected(0));
+}
+
+TEST_F(BrowserTest, AFolderIsMarkedOpenOnlyWhileTheVideoListShowsIt) {
+    click(form().Label3);
+    TDirectoryListBox& dirs = *form().DLB;
+    // The folder list starts at the root while the videos come from mpeg/li: neither is open.
+    EXPECT_EQ(openFolders(dirs), QStringList{});
+    dirs.SetDirectory(disc.path("mpeg"));
+    EXPECT_EQ(openFolders(dirs), QStringList{"mpeg"});
+    dirs.SetDirectory(disc.path("mpeg/li"));
+    EXPECT_EQ(openFolders(dirs), QStringList{"li"});
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "platform/focus_frame.hpp"
 #include "recording_program.hpp"
 #include "window_fixture.hpp"
 
@@ -77,8 +78,9 @@ TEST_F(KeyboardTest, EachKeyOnTheFocusedControlRunsWhatAClickRuns) {
         {false, "Label2", Qt::Key_Space, {}, Ran::Exit},
         {false, "Form1", Qt::Key_Escape, {}, Ran::Exit},
         {false, "Label4", Qt::Key_Escape, {}, Ran::Exit},
-        {true, "flb2", Qt::Key_Escape, {}, Ran::Exit},
-        {true, "DLB", Qt::Key_Escape, {}, Ran::Exit},
+        {true, "flb2", Qt::Key_Escape, {}, Ran::Card},
+        {true, "DLB", Qt::Key_Escape, {}, Ran::Card},
+        {true, "Label1", Qt::Key_Escape, {}, Ran::Card},
         {true, "flb2", Qt::Key_Return, {}, Ran::Player},
         {false, "Label4", Qt::Key_A, {}, Ran::Nothing},
         {false, "Label1", Qt::Key_Delete, {}, Ran::Nothing},
@@ -118,6 +120,9 @@ TEST_F(KeyboardTest, EachKeyOnTheFocusedControlRunsWhatAClickRuns) {
         EXPECT_EQ(player.runs().size(), c.ran == Ran::Player ? 1u : 0u);
         EXPECT_EQ(opener.runs().size(), c.ran == Ran::FileManager ? 1u : 0u);
         EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
+        if (c.key == Qt::Key_Escape && c.ran == Ran::Card) { // back on the word that returns
+            EXPECT_EQ(focused(), "Label3");
+        }
         window.reset();
     }
 }
@@ -147,30 +152,37 @@ TEST_F(KeyboardTest, TabGoesThroughTheWordsAndTheShownLists) {
         press(Qt::Key_Tab);
         order << focused();
     }
-    EXPECT_EQ(order, (QStringList{"Label4", "Label3", "Label1", "Label2", "Label4"}));
+    EXPECT_EQ(order, (QStringList{"Label4", "Label3", "Label1", "Label2", "Image1"}));
 
+    press(Qt::Key_Tab);
     press(Qt::Key_Tab);
     press(Qt::Key_Return); // VIEW
     ASSERT_TRUE(form().DLB->isVisible());
     order.clear();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         press(Qt::Key_Tab);
         order << focused();
     }
-    EXPECT_EQ(order, (QStringList{"DLB", "flb2", "Label1", "Label2", "Label4", "Label3"}));
+    EXPECT_EQ(order,
+              (QStringList{"DLB", "flb2", "Label1", "Label2", "Image1", "Label4", "Label3"}));
     order.clear();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         press(Qt::Key_Tab, Qt::ShiftModifier);
         order << focused();
     }
-    EXPECT_EQ(order, (QStringList{"Label4", "Label2", "Label1"}));
+    EXPECT_EQ(order, (QStringList{"Label4", "Image1", "Label2", "Label1"}));
 }
 
 TEST_F(KeyboardTest, TheFocusMarkIsWhiteAndTheHoverColourStaysLime) {
     openActive();
+    // The word with the frame around it.
     auto count = [&](TLabel* word, QRgb colour) {
+        const int m = FocusFrame::Margin;
         const QImage image =
-            form().grab(QRect(word->mapTo(&form(), QPoint(0, 0)), word->size())).toImage();
+            form()
+                .grab(
+                    QRect(word->mapTo(&form(), QPoint(0, 0)), word->size()).adjusted(-m, -m, m, m))
+                .toImage();
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -191,4 +203,35 @@ TEST_F(KeyboardTest, TheFocusMarkIsWhiteAndTheHoverColourStaysLime) {
     press(Qt::Key_Tab);
     EXPECT_EQ(count(form().Label3, 0xffffff), 0);
     EXPECT_GT(count(form().Label3, 0x00ff00), 20); // the hover rule alone dims it
+}
+
+TEST_F(KeyboardTest, TheLogoTakesTheSpeedFromTheKeysAsFromTheMouseButtons) {
+    struct SpeedCase {
+        Qt::Key key;
+        Qt::MouseButton same; // the button the key stands for
+    };
+    const SpeedCase cases[] = {
+        {Qt::Key_Minus, Qt::LeftButton},  {Qt::Key_Left, Qt::LeftButton},
+        {Qt::Key_Down, Qt::LeftButton},   {Qt::Key_Plus, Qt::RightButton},
+        {Qt::Key_Right, Qt::RightButton}, {Qt::Key_Up, Qt::RightButton},
+    };
+    openActive();
+    form().Image1->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(focused(), "Image1");
+    for (const SpeedCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "key 0x" << std::hex << c.key);
+        for (const int start : {0, 4, 5, 20}) {
+            FrameStep = start;
+            click(form().Image1, c.same);
+            const int byMouse = FrameStep;
+            FrameStep = start;
+            FrameIndex = 300;
+            press(c.key);
+            EXPECT_EQ(FrameStep, byMouse) << "from " << start;
+            EXPECT_EQ(FrameIndex, 0);
+        }
+    }
+    EXPECT_EQ(focused(), "Image1"); // the arrows do not move the focus away
+    press(Qt::Key_Escape);          // nor do the logo's keys take Escape
+    EXPECT_FALSE(form().isVisible());
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/disc.hpp"
+#include "platform/list_rows.hpp"
 #include "window_fixture.hpp"
 
 #include <QAccessible>
@@ -112,6 +113,23 @@ TEST_F(FileListBoxTest, ShowsEveryNameOnOneLine) {
     EXPECT_EQ(rows(list), (QStringList{QStringLiteral("bad\uFFFD.mpg"), "line\\nbreak.mpg"}));
 }
 
+TEST(DisplayNameTest, ANameThatIsNotUtf8ShowsInTheViewersCharacterSet) {
+    struct Case {
+        const char* raw;
+        const char* charset; // the viewer's locale's
+        QString shown;
+    };
+    const Case cases[] = {
+        {"Caf\xe9.mpg", "ISO-8859-1", QStringLiteral("Caf\u00e9.mpg")},
+        {"Caf\xc3\xa9.mpg", "ISO-8859-1", QStringLiteral("Caf\u00e9.mpg")}, // UTF-8 first
+        {"Caf\xe9.mpg", "UTF-8", QStringLiteral("Caf\uFFFD.mpg")},
+        {"Caf\xe9.mpg", "ANSI_X3.4-1968", QStringLiteral("Caf\uFFFD.mpg")},
+        {"\x85x.mpg", "ISO-8859-1", "\\x85x.mpg"}, // a control character there
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(displayName(c.raw, c.charset), c.shown) << c.raw << " in " << c.charset;
+}
+
 TEST_F(DirectoryListBoxTest, ShowsThePathDownFromTheRootThenSubfolders) {
     disc.file("a/f.bmp");
     disc.file("mpeg/li/x.mpg");
@@ -174,7 +192,7 @@ TEST_F(FileListBoxTest, RowsAreBuiltOnlyForAListThatIsShown) {
     form().Label3Click(form().Label3); // the browser
     EXPECT_EQ(rows(*form().flb2), (QStringList{"one.mpg", "two.mpg"}));
     EXPECT_TRUE(form().flb2->Selected(1));
-    EXPECT_EQ(form().flb2->currentIndex().row(), 1);
+    EXPECT_EQ(form().flb2->keyRow().row(), 1);
     EXPECT_EQ(form().flb1->model(), nullptr);
 }
 

@@ -86,18 +86,30 @@ core::PressButton pressButton(TMouseButton button) {
     }
 }
 
+// Escape goes back one step: from the browser to the card, and from the card out of the
+// program.
 void openBrowser(TForm1& form) {
     form.Panel3->setVisible(false);
     form.flb2->setVisible(true);
     form.DLB->setVisible(true);
     form.Label3->SetCaption(QString::fromUtf8(core::BrowserCaption));
+    form.Label3->setAccessibleDescription(QString::fromUtf8(HideDescription));
+    form.Label2->SetCancel(false);
+    form.Label3->SetCancel(true);
 }
 
+// The focus in a list that goes out of sight goes to VIEW, which brings the list back.
 void closeBrowser(TForm1& form) {
+    const bool inLists = form.DLB->hasFocus() || form.flb2->hasFocus();
     form.Panel3->setVisible(true);
     form.flb2->setVisible(false);
     form.DLB->setVisible(false);
     form.Label3->SetCaption(QString::fromUtf8(core::CardCaption));
+    form.Label3->setAccessibleDescription(QString::fromUtf8(ViewDescription));
+    form.Label3->SetCancel(false);
+    form.Label2->SetCancel(true);
+    if (inLists)
+        form.Label3->setFocus(Qt::OtherFocusReason);
 }
 
 // Starts `command`, keeping its line in CommandBuffer. No message shows it (a failure names the
@@ -253,4 +265,25 @@ void TForm1::Label4Click(TObject*) {
 
 void TForm1::Image1MouseDown(TObject*, TMouseButton Button, TShiftState, int, int) {
     core::press(FrameStep, FrameIndex, pressButton(Button));
+}
+
+// The keys do what the mouse buttons do: minus, Left and Down as the left button (slower);
+// plus, Right and Up as the right button (faster).
+void TForm1::Image1KeyDown(TObject*, int& Key, TShiftState) {
+    switch (Key) {
+    case Qt::Key_Minus:
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        core::press(FrameStep, FrameIndex, core::PressButton::Left);
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        core::press(FrameStep, FrameIndex, core::PressButton::Right);
+        break;
+    default:
+        return;
+    }
+    Key = 0;
 }

@@ -49,6 +49,7 @@ public:
     void Label4MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void Label4Click(TObject* Sender);
     void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Image1KeyDown(TObject* Sender, int& Key, TShiftState Shift);
 
     // Builds the layout (Unit1_layout.cpp) and gives the unit's variables their start values,
     // so each window starts as the program does, whatever an earlier window left.
@@ -65,6 +66,12 @@ private:
 };
 
 extern TForm1* Form1;
+
+// What VIEW and HIDE do, for a screen reader.
+inline constexpr const char* ViewDescription =
+    "Shows the video browser in place of the credits card.";
+inline constexpr const char* HideDescription =
+    "Hides the video browser and shows the credits card again.";
 
 // The animation state, for the whole run.
 extern int FrameStep;

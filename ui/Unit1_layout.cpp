@@ -68,21 +68,27 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     Label2->OnClick = handler(this, &TForm1::Label2Click);
     Label2->OnMouseMove = handler(this, &TForm1::Label2MouseMove);
     Label2->SetCancel(true); // the window has no close button: Escape ends it as EXIT does
+    Label2->setAccessibleDescription(QStringLiteral("Ends the program."));
 
     Label1 = menuWord(Panel2->client(), 387, 260, QStringLiteral("PLAY"), words);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->OnClick = handler(this, &TForm1::Label1Click);
     Label1->OnMouseMove = handler(this, &TForm1::Label1MouseMove);
+    Label1->setAccessibleDescription(
+        QStringLiteral("Plays the video chosen in the browser. Open the browser with VIEW and "
+                       "choose a video first."));
 
     Label3 = menuWord(Panel2->client(), 387, 215, QStringLiteral("VIEW"), words);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->OnClick = handler(this, &TForm1::Label3Click);
     Label3->OnMouseMove = handler(this, &TForm1::Label3MouseMove);
+    Label3->setAccessibleDescription(QString::fromUtf8(ViewDescription));
 
     Label4 = menuWord(Panel2->client(), 392, 175, QStringLiteral("CD"), words);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->OnClick = handler(this, &TForm1::Label4Click);
     Label4->OnMouseMove = handler(this, &TForm1::Label4MouseMove);
+    Label4->setAccessibleDescription(QStringLiteral("Opens the disc in the file manager."));
 
     Panel1 = new TPanel(Panel2->client());
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -98,7 +104,12 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     Image1->SetHint(QStringLiteral("Left-->Slow down; Right-->Speed up ..."));
     Image1->SetShowHint(true);
     Image1->setAccessibleName(QStringLiteral("Logo"));
+    Image1->setAccessibleDescription(
+        QStringLiteral("The animated logo. Left click, minus, Left or Down slows it down; right "
+                       "click, plus, Right or Up speeds it up."));
+    Image1->SetTabStop(true);
     Image1->OnMouseDown = handler(this, &TForm1::Image1MouseDown);
+    Image1->OnKeyDown = handler(this, &TForm1::Image1KeyDown);
 
     Panel3 = new TPanel(Panel2->client());
     Panel3->setObjectName(QStringLiteral("Panel3"));
@@ -139,14 +150,16 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
     flb2->setAccessibleName(QStringLiteral("Videos"));
     flb2->OnDblClick = handler(this, &TForm1::Label1Click); // plays, as PLAY does
     flb2->hide();
+    DLB->SetShownFiles(flb2);
 
     // Tab order: the words top to bottom, with the browser's lists (while shown) between VIEW,
-    // which opens them, and PLAY, which plays their choice.
+    // which opens them, and PLAY, which plays their choice; then the logo, the least used.
     setTabOrder(Label4, Label3);
     setTabOrder(Label3, DLB);
     setTabOrder(DLB, flb2);
     setTabOrder(flb2, Label1);
     setTabOrder(Label1, Label2);
+    setTabOrder(Label2, Image1);
 
     Timer1 = new TTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
