@@ -68,7 +68,8 @@ check "the background dims it" test "$(count_colour 389 262 34 16 00FF00)" -eq 0
 xdotool windowfocus --sync "$window"
 xdotool key Tab Tab
 sleep 0.3
-check "Tab marks VIEW" test "$(count_colour 389 217 34 16 FFFFFF)" -gt 20
+# The frame lies just outside the word, clear of its letters.
+check "Tab marks VIEW" test "$(count_colour 386 214 40 22 FFFFFF)" -gt 20
 xdotool key Return
 sleep 0.3
 check "Enter on VIEW opens the browser" test "$(count_colour 30 200 100 100 008080)" -gt 5000
