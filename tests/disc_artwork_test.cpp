@@ -11,6 +11,7 @@
 #include "window_fixture.hpp"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
@@ -27,6 +28,11 @@ namespace {
 
 const QString Damaged =
     QStringLiteral("The disc's artwork cannot be shown; the window shows its own instead.\n");
+
+// What a screen reader hears as the credits card's description.
+QString spokenCredits(TForm1& form) {
+    return QAccessible::queryAccessibleInterface(form.Image3)->text(QAccessible::Description);
+}
 
 QRgb rgb(const QPixmap& pixmap, int x, int y) {
     return pixmap.toImage().pixel(x, y) & 0xffffff;
@@ -183,11 +189,36 @@ TEST(DiscArtwork, AFileThatCannotBeUsedIsReportedWithItsReason) {
                 Damaged + QString::fromStdString(c.action + (" \"" + file.string() + "\": "));
             const QString message = QString::fromUtf8(e.what());
             EXPECT_TRUE(message.startsWith(expected)) << message.toStdString();
-            if (!c.detail.isEmpty())
+            if (!c.detail.isEmpty()) {
                 EXPECT_EQ(message, expected + c.detail);
+            }
         }
     }
     ::alarm(0);
+}
+
+// Memory short while the artwork is read: reported as a failure to read it, never an abort.
+TEST(DiscArtwork, MemoryShortWhileReadingIsReportedNotAborted) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer ends the process when an allocation fails";
+#endif
+    DiscFixture disc;
+    const fs::path folder = disc.folder("artwork");
+    writeArtworkSet(folder);
+    fs::resize_file(folder / layout::BackgroundFile, std::uintmax_t{7} << 20); // under the bound
+    std::string message;
+    {
+        const AddressSpaceCap cap(std::size_t{1} << 20);
+        try {
+            loadDiscArtwork(folder);
+        } catch (const core::ViewerError& e) {
+            message = e.what();
+        }
+    }
+    EXPECT_EQ(QString::fromStdString(message),
+              Damaged +
+                  QStringLiteral("Cannot read the artwork in \"%1\": there is not enough memory")
+                      .arg(QString::fromStdString(folder.native())));
 }
 
 TEST(DiscArtworkWindow, ShowsThePublishersArtworkOrAfterOneBoxItsOwn) {
@@ -203,7 +234,7 @@ TEST(DiscArtworkWindow, ShowsThePublishersArtworkOrAfterOneBoxItsOwn) {
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Summer Films 2026"));
         EXPECT_EQ(rgb(form.Image2->Picture(), 300, 60), 0x2040c0u);
         EXPECT_EQ(rgb(form.Image3->Picture(), 60, 90), 0xc04020u);
-        EXPECT_EQ(form.Image3->accessibleDescription(),
+        EXPECT_EQ(spokenCredits(form),
                   QStringLiteral("Summer Films 2026.\nMade by the film club."));
     }
     overwrite(folder / layout::CreditsFile, "\x89PNG\r\n\x1a\n");
@@ -215,7 +246,8 @@ TEST(DiscArtworkWindow, ShowsThePublishersArtworkOrAfterOneBoxItsOwn) {
     EXPECT_EQ(form.Image2->Picture().toImage(),
               QImage(QStringLiteral(":/assets/background.bmp"))
                   .convertToFormat(form.Image2->Picture().toImage().format()));
-    EXPECT_EQ(form.Image3->accessibleDescription(), builtInCreditsText());
+    EXPECT_EQ(spokenCredits(form), builtInCreditsText());
+    EXPECT_TRUE(builtInCreditsText().startsWith(QStringLiteral("Videos on this disc")));
 }
 
 // A stick changed while the program runs: nothing of the artwork is mapped, so a box shown
