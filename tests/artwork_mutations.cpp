@@ -172,6 +172,11 @@ int main(int argc, char* argv[]) {
     const fs::path scratch = pattern;
     const fs::path pristine = scratch / "pristine";
     writeArtworkSet(pristine);
+    // A logo frame, so that a tick that comes before the run ends shows it and says nothing.
+    const fs::path frame = scratch / "frame.bmp";
+    QImage square(layout::FrameSize, layout::FrameSize, QImage::Format_RGB32);
+    square.fill(Qt::darkBlue);
+    square.save(QString::fromStdString(frame.native()), "BMP");
     const char* files[] = {layout::BackgroundFile.data(), layout::CreditsFile.data(),
                            layout::TitleFile.data(), layout::CreditsTextFile.data()};
 
@@ -180,6 +185,7 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < count; ++i) {
         const fs::path disc = scratch / ("disc" + std::to_string(i));
         fs::create_directories(disc / "a");
+        fs::copy_file(frame, disc / "a/frame000.bmp");
         fs::create_directories(disc / "mpeg/li");
         const fs::path artwork = disc / ".discfront/artwork";
         fs::create_directories(artwork.parent_path());
