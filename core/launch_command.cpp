@@ -7,6 +7,8 @@
 #include "core/posix_handles.hpp"
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -78,6 +80,28 @@ std::optional<OpenerFailure> openerFailure(const std::filesystem::path& target, 
     return OpenerFailure{WEXITSTATUS(waitStatus) == 3,
                          "Cannot open \"" + target.native() + "\" with xdg-open: " + why +
                              " (exit status " + std::to_string(WEXITSTATUS(waitStatus)) + ")"};
+}
+
+std::optional<PlayerFailure> playerFailure(const std::filesystem::path& player,
+                                           const std::filesystem::path& video, int waitStatus) {
+    std::string how;
+    if (WIFEXITED(waitStatus)) {
+        if (WEXITSTATUS(waitStatus) == 0)
+            return std::nullopt;
+        how = "it ended with exit status " + std::to_string(WEXITSTATUS(waitStatus));
+    } else if (WIFSIGNALED(waitStatus)) {
+        const int signal = WTERMSIG(waitStatus);
+        if (signal != SIGSEGV && signal != SIGBUS && signal != SIGILL && signal != SIGFPE &&
+            signal != SIGABRT && signal != SIGSYS && signal != SIGTRAP)
+            return std::nullopt;
+        how = "it crashed (" + std::string(::strsignal(signal)) + ")";
+    } else {
+        return std::nullopt;
+    }
+    const bool noProgram = WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 127;
+    return PlayerFailure{
+        noProgram, "\"" + player.native() + "\" could not play \"" + video.native() + "\": " +
+                       (noProgram ? "it found no program to play it with (exit status 127)" : how)};
 }
 
 std::optional<std::string> whyCannotRun(const std::filesystem::path& program) {

@@ -43,6 +43,17 @@ struct OpenerFailure {
 };
 std::optional<OpenerFailure> openerFailure(const std::filesystem::path& target, int waitStatus);
 
+// How the disc's player `player` ended, when that means `video` was not played: exit status 127
+// (it found no program to play it with, as a shell says of a missing command; `noProgram`), any
+// other failing exit status, or a crash. Nothing for success, nor for a signal that the viewer
+// or the session sends to end a program (closing its terminal, for example).
+struct PlayerFailure {
+    bool noProgram;
+    std::string reason; // e.g. "/disc/MPEG/DMPEG" could not play "/disc/v.mpg": it ended with ...
+};
+std::optional<PlayerFailure> playerFailure(const std::filesystem::path& player,
+                                           const std::filesystem::path& video, int waitStatus);
+
 // Why `program` cannot be started on this system, or nothing if it can: missing, not a plain
 // file, not executable, or not a program for this system (a native executable or a script).
 std::optional<std::string> whyCannotRun(const std::filesystem::path& program);

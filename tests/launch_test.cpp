@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
+#include "platform/exit_watch.hpp"
 #include "recording_program.hpp"
 #include "window_fixture.hpp"
 
 #include <QTest>
 #include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -271,4 +274,61 @@ TEST_F(LaunchTest, StartedProgramsWriteNothingIntoTheProgramsOutput) {
         EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd)),
                   "/dev/null");
     ::kill(pid, SIGTERM);
+}
+
+TEST_F(LaunchTest, APlayerThatCannotPlayIsToldInPlainWordsWhenItEnds) {
+    disc.folder("a");
+    disc.file("mpeg/li/clip.mpg");
+    // xdg-open as a desktop without anything set up for videos leaves it: exit status 3.
+    outside.file("no-player/xdg-open", "#!/bin/sh\nexit 3\n");
+    fs::permissions(outside.path("no-player/xdg-open"), fs::perms::owner_all);
+    const std::string demoPlayer = [] {
+        std::ifstream in(DEMO_PLAYER);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    ASSERT_FALSE(demoPlayer.empty());
+    const std::string video = disc.path("mpeg/li/clip.mpg").native();
+    const std::string cannot =
+        "\"" + disc.path("MPEG/DMPEG").native() + "\" could not play \"" + video + "\": ";
+    const struct {
+        const char* name;
+        std::string player; // the disc's MPEG/DMPEG
+        fs::path path;      // the whole PATH it runs with
+        QString words;      // the box's first line; empty for no box
+        std::string how;
+    } cases[] = {
+        {"the demo player finds no player at all", demoPlayer, outside.path("empty"),
+         "This computer has no program set up to play MPEG videos.",
+         "it found no program to play it with (exit status 127)"},
+        {"the demo player's last resort has nothing set up", demoPlayer, outside.path("no-player"),
+         "This computer has no program set up to play MPEG videos.",
+         "it found no program to play it with (exit status 127)"},
+        {"a player that fails", "#!/bin/sh\nexit 2\n", "/usr/bin:/bin",
+         "The disc's player could not play the video.", "it ended with exit status 2"},
+        {"a player that crashes", "#!/bin/sh\nkill -SEGV $$\n", "/usr/bin:/bin",
+         "The disc's player could not play the video.", "it crashed (Segmentation fault)"},
+        {"a player ended by the viewer", "#!/bin/sh\nkill -TERM $$\n", "/usr/bin:/bin", {}, {}},
+        {"a player that played", "#!/bin/sh\nexit 0\n", "/usr/bin:/bin", {}, {}},
+    };
+    open();
+    selectEntry(*form().flb2, "clip.mpg");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        disc.file("MPEG/DMPEG", c.player);
+        fs::permissions(disc.path("MPEG/DMPEG"), fs::perms::owner_all);
+        PathScope path(c.path, true);
+        const auto before = errors().size();
+        click(form().Label1);
+        EXPECT_FALSE(browserOpen(form()));
+        // Every watch has gone once the player ended and its status was judged.
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return form().findChildren<ExitWatch*>().isEmpty(); }, 10000));
+        if (c.words.isEmpty()) {
+            EXPECT_EQ(errors().size(), before);
+            continue;
+        }
+        ASSERT_EQ(errors().size(), before + 1);
+        EXPECT_EQ(errors().back(), c.words + u'\n' + QString::fromStdString(cannot + c.how));
+    }
+    EXPECT_EQ(zombieChildren(), 0);
 }

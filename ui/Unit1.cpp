@@ -52,6 +52,7 @@ constexpr const char* NoVideoPlayer = "This computer has no program set up to pl
 constexpr const char* VideoGone = "The chosen video is no longer on the disc.";
 constexpr const char* NoFileManager = "This computer has no program set up to open folders.";
 constexpr const char* VideoNotPlayed = "The program set up to play MPEG videos could not play it.";
+constexpr const char* PlayerFailed = "The disc's player could not play the video.";
 constexpr const char* DiscNotOpened = "The program set up to open folders could not open the disc.";
 
 // Runs `step`; a failure it raises goes on in `words`, with its own message as the detail.
@@ -112,14 +113,6 @@ void closeBrowser(TForm1& form) {
         form.Label3->setFocus(Qt::OtherFocusReason);
 }
 
-// Starts `command`, keeping its line in CommandBuffer. No message shows it (a failure names the
-// program and the reason, which is what a user can act on): it records what the last click
-// started, for tests and for anyone looking into a run with a debugger.
-void start(const core::LaunchCommand& command) {
-    CommandBuffer = command.text();
-    core::startDetached(command);
-}
-
 // The desktop's default application for `target`, through xdg-open. It tells its own failures
 // only by its exit status, which arrives later: then a failure is shown in `noProgram` (no
 // program set up) or `failed` words, after `before`, what led here.
@@ -135,6 +128,21 @@ void openWithDesktop(TForm1& form, const std::filesystem::path& target, const ch
     });
 }
 
+// The disc's player with the video, watched: a player that finds nothing to play it with, fails
+// or crashes is told in plain words when it ends, while the window goes on meanwhile.
+// CommandBuffer keeps the line started; no message shows it (a failure names the program and the
+// reason, which is what a user can act on): it is for tests and for anyone using a debugger.
+void playWithDiscPlayer(TForm1& form, const core::LaunchCommand& player,
+                        const std::filesystem::path& video) {
+    const core::LaunchCommand command = core::runnableCommand(player);
+    CommandBuffer = command.text();
+    new ExitWatch(&form, core::startWatched(command), [=](int status) {
+        if (auto failure = core::playerFailure(player.program, video, status))
+            throw core::ViewerError(failure->noProgram ? NoVideoPlayer : PlayerFailed,
+                                    failure->reason);
+    });
+}
+
 // The disc's player with the video (a script on a medium without execute bits through its
 // interpreter); when it is missing or cannot run on this system, the desktop's default
 // application for the video instead.
@@ -143,7 +151,7 @@ void playVideo(TForm1& form, const std::filesystem::path& folder, const std::str
     saying(VideoGone, [&] { core::checkVideo(disc, folder / file); });
     std::string playerFailure;
     try {
-        start(core::runnableCommand(core::playerCommand(disc, folder, file)));
+        playWithDiscPlayer(form, core::playerCommand(disc, folder, file), folder / file);
         return;
     } catch (const core::IoError& e) {
         playerFailure = e.what();

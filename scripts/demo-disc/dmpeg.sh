@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Player for the demo disc, installed on it as MPEG/DMPEG. The front end runs it as
 #   DMPEG -l0 /full/path/of/video.mpg
-# and it hands the video to whichever desktop player is installed.
+# and it hands the video to whichever desktop player is installed. It ends with status 127 when
+# it finds none, which the front end tells the viewer.
 set -eu
 
 # Leading -l options (the front end passes -l0) mean nothing to a desktop player.
@@ -38,7 +39,12 @@ for player in $players; do
         mpv) exec mpv --force-window=yes "$@" ;;
         ffplay) exec ffplay -autoexit -loglevel warning "$@" ;;
         vlc) exec vlc --play-and-exit "$@" ;;
-        xdg-open) exec xdg-open "$1" ;;
+        xdg-open)
+            # Status 3: nothing is set up for videos, which is no player either.
+            status=0
+            xdg-open "$1" || status=$?
+            [ "$status" -eq 3 ] || exit "$status"
+            ;;
         esac
     fi
 done
