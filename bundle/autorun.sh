@@ -1,55 +1,125 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Starts the disc's front end, carried in .discfront/, with the disc's root as its working folder.
-# A desktop offers to run this file when the disc is inserted. Media that show no execute bits
-# run it as `sh autorun.sh`: the front end then runs from a private copy of .discfront/.
-disc=$(cd "$(dirname "$0")" && pwd) || exit 1
-cd "$disc" || exit 1
-bundle=$disc/.discfront
+# Starts the disc's front end, carried in .discfront/, in the disc's root. A desktop offers to run
+# this file when the disc is inserted, as `sh autorun.sh` where the medium shows no execute bits.
+#
+# The disc's path never passes through a variable, an option parser or a command's output here
+# (a command substitution drops a trailing newline, an option parser takes a leading dash): the
+# script moves into its own folder with cd alone and names everything relative to it. The
+# program finds its folder through DISCFRONT_FOLDER, relative to the folder it starts in.
 
-# Only the disc's own Qt pieces may load: the host's plugins would need the host's Qt, and the
-# disc carries the X11 platform alone (on Wayland desktops it runs through XWayland).
-unset QT_PLUGIN_PATH QT_QPA_PLATFORM_PLUGIN_PATH
-case ${QT_QPA_PLATFORM-} in
-xcb | xcb:*) ;;
-*) export QT_QPA_PLATFORM=xcb ;;
-esac
+# Says why the front end cannot start: on stderr, and on screen where the desktop has a way.
+fail() {
+    echo "autorun.sh: $1" >&2
+    if command -v notify-send >/dev/null 2>&1; then
+        notify-send --app-name=discfront -- "The disc cannot start" "$1"
+    elif command -v zenity >/dev/null 2>&1; then
+        zenity --error --title="The disc cannot start" --text="$1"
+    elif command -v kdialog >/dev/null 2>&1; then
+        kdialog --title "The disc cannot start" --error "$1"
+    elif command -v xmessage >/dev/null 2>&1; then
+        xmessage -center "The disc cannot start: $1"
+    fi >/dev/null 2>&1
+    exit "${2:-1}"
+}
 
-if [ -x "$bundle/discfront" ]; then
-    exec "$bundle/discfront" "$@"
+# A path starting with / or ./ is never looked up in CDPATH.
+case $0 in
+/*) cd -P -- "${0%/*}/" ;;
+*/*) cd -P -- "./${0%/*}/" ;;
+*) true ;;
+esac || fail "cannot enter the disc's folder"
+
+program=.discfront/discfront
+[ -f "$program" ] || fail "the disc's program $program is missing"
+DISCFRONT_FOLDER=.discfront
+export DISCFRONT_FOLDER
+
+# The dynamic loader the program's header names, written here when the disc is made. It maps
+# the program only where the medium lets programs run, which is the question here; then the
+# program runs in place, through the loader when the medium shows no execute bits.
+loader='@LOADER@'
+if "$loader" --verify "./$program" >/dev/null 2>&1; then
+    [ -x "$program" ] && exec "./$program" "$@"
+    exec "$loader" "./$program" "$@"
 fi
 
-# The medium shows no execute bits or forbids running programs. Copy .discfront/ once into a
-# folder of the user's own, keyed by what it holds, and run it from there; qt.conf and the
-# libraries travel with the program, so it finds them beside itself as on the disc.
-if [ ! -r "$bundle/discfront" ]; then
-    echo "autorun.sh: $bundle/discfront is missing or unreadable" >&2
-    exit 1
-fi
-# Plain files only: a FIFO among the artwork would hold cat forever.
-key=$( (cd "$bundle" && ls -lnRL . && find artwork -maxdepth 1 -type f -exec cat -- {} + 2>/dev/null) |
-    cksum | cut -d' ' -f1)
-for base in "${XDG_RUNTIME_DIR-}" "${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}"; do
-    [ -n "$base" ] || continue
-    private=$base/discfront/$key
-    if [ ! -x "$private/discfront" ]; then
-        (umask 077 && mkdir -p "$base/discfront") 2>/dev/null || continue
-        if [ -L "$base/discfront" ] || [ ! -O "$base/discfront" ]; then
-            continue
-        fi
-        partial=$(mktemp -d "$base/discfront/.partial.XXXXXX") || continue
-        if cp -R "$bundle/." "$partial/" && chmod -R u+w "$partial" &&
-            chmod u+x "$partial/discfront"; then
-            rm -rf "$private" # an unusable earlier copy
-            mv "$partial" "$private" || rm -rf "$partial"
-        else
-            rm -rf "$partial"
-            continue
-        fi
-    fi
-    if [ -x "$private/discfront" ]; then
-        exec "$private/discfront" "$@"
-    fi
+# The medium forbids running programs. The program's files (those the disc's manifest lists with
+# their checksums) are copied once into a folder of the user's own where programs may run, named
+# by the manifest's checksum; its pieces (font, artwork) are still read from the disc.
+manifest=.discfront/manifest.sha256
+keep=3 # copies kept, the most recently used; older ones not in use are removed
+for tool in flock sha256sum head; do
+    command -v "$tool" >/dev/null 2>&1 ||
+        fail "the disc's medium forbids running programs, and $tool, needed to copy it, is missing" 126
 done
-echo "autorun.sh: cannot run the front end from this disc or from a copy of it" >&2
-exit 126
+[ -f "$manifest" ] && [ ! -L "$manifest" ] && [ "$(wc -c <"$manifest")" -le 65536 ] ||
+    fail "the disc's list of its program's files ($manifest) is missing or damaged"
+key=$(sha256sum <"$manifest") || fail "cannot read $manifest"
+key=${key%% *}
+
+# True when the copy in folder $1 holds every file of the manifest, unchanged.
+intact() {
+    (cd -P -- "$1" && sha256sum --quiet --strict --check manifest.sha256) >/dev/null 2>&1
+}
+
+# Copies the manifest's files into the new folder $1: regular files only, of bounded size.
+copy_into() {
+    mkdir -m 700 -- "$1" || return 1
+    while read -r sum name; do
+        case $sum$name in '' | *..* | /*) return 1 ;; esac
+        [ -f ".discfront/$name" ] && [ ! -L ".discfront/$name" ] || return 1
+        case $name in */*) mkdir -p -- "$1/${name%/*}" || return 1 ;; esac
+        head -c 268435456 -- ".discfront/$name" >"$1/$name" || return 1
+    done <"$manifest"
+    head -c 65536 -- "$manifest" >"$1/manifest.sha256" &&
+        chmod 700 -- "$1/discfront" && intact "$1"
+}
+
+# Makes or checks the copy in the base folder $1 and runs it; returns when that cannot be.
+# Starts take their turns through store/lock, so concurrent starts make one copy, and a running
+# copy holds a shared lock on its KEY.lock (descriptor 9, inherited by the program), so no start
+# removes it while in use.
+run_copy() {
+    case $1 in /*) ;; *) return ;; esac
+    store=$1/discfront
+    (umask 077 && mkdir -p -- "$store") 2>/dev/null || return
+    [ -d "$store" ] && [ ! -L "$store" ] && [ -O "$store" ] || return
+    exec 8>>"$store/lock" && flock 8 || return
+    # Only a start holding the lock copies: what is half made now was left by a killed one.
+    rm -rf -- "$store"/.partial.*
+    # A place where programs cannot run is no use.
+    printf '#!/bin/sh\n' >"$store/.probe" && chmod 700 -- "$store/.probe" &&
+        "$store/.probe" 2>/dev/null || {
+        exec 8>&-
+        return
+    }
+    copy=$store/$key
+    : >>"$copy.lock" || return
+    if [ -d "$copy" ] && ! intact "$copy"; then
+        flock -n -x "$copy.lock" true || {
+            exec 8>&-
+            return
+        }
+        rm -rf -- "$copy"
+    fi
+    if [ ! -d "$copy" ]; then
+        copy_into "$store/.partial.$$" && mv -- "$store/.partial.$$" "$copy" || {
+            rm -rf -- "$store/.partial.$$"
+            exec 8>&-
+            return
+        }
+    fi
+    exec 9<"$copy.lock" && flock -s 9 && touch -- "$copy.lock" || return
+    for old in $(cd -P -- "$store" && ls -t -- *.lock 2>/dev/null | tail -n +$((keep + 1))); do
+        case $old in *[!0-9a-f.lock]*) continue ;; esac
+        flock -n -x "$store/$old" true && rm -rf -- "$store/${old%.lock}" "$store/$old"
+    done
+    exec 8>&-
+    exec "$copy/discfront" "$@"
+}
+
+run_copy "${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}" "$@"
+exec 9<&- 8>&-
+run_copy "${XDG_RUNTIME_DIR-}" "$@"
+fail "the disc's medium forbids running programs, and no folder of your own where programs may run could take a copy" 126

@@ -35,6 +35,8 @@ if(EXISTS "${KEY}" AND EXISTS "${program_out}")
             message(FATAL_ERROR "${STRIP} ${program_out}.new failed")
         endif()
         file(RENAME "${program_out}.new" "${program_out}")
+        set(ROOT "${OUT}")
+        include("${CMAKE_CURRENT_LIST_DIR}/finish-bundle.cmake") # the manifest lists the new one
         return()
     endif()
 endif()

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "core/script_start.hpp"
 
+#include "core/elf_interpreter.hpp"
 #include "core/io_error.hpp"
+#include "core/posix_handles.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace core {
@@ -40,6 +43,28 @@ std::string readHead(const std::filesystem::path& file) {
     ::close(fd);
     head.resize(got);
     return head;
+}
+
+// A native program without execute bits, run by the dynamic loader its header names; that maps
+// it as the kernel would, which a medium mounted without exec forbids all the same.
+LaunchCommand throughLoader(const LaunchCommand& command, const std::string& why) {
+    struct statvfs medium {};
+    if (::statvfs(command.program.c_str(), &medium) == 0 && (medium.f_flag & ST_NOEXEC))
+        throw IoError("Cannot start", command.program,
+                      "its medium is mounted without permission to run programs");
+    const FileDescriptor fd(::open(command.program.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!fd)
+        throwIoError("Cannot start", command.program, errno);
+    const auto loader = elfInterpreter(fd.get());
+    if (!loader)
+        throw IoError("Cannot start", command.program, why);
+    if (const auto loaderWhy = whyCannotRun(*loader))
+        throw IoError("Cannot start", command.program,
+                      "its loader \"" + loader->native() + "\" cannot run: " + *loaderWhy);
+    LaunchCommand viaLoader{*loader, {command.program.native()}, command.workingDirectory};
+    viaLoader.arguments.insert(viaLoader.arguments.end(), command.arguments.begin(),
+                               command.arguments.end());
+    return viaLoader;
 }
 
 } // namespace
@@ -86,6 +111,9 @@ LaunchCommand runnableCommand(const LaunchCommand& command) {
     if (::stat(command.program.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         throw IoError("Cannot start", command.program, *why);
     const std::string head = readHead(command.program);
+    if (head.starts_with("\x7f"
+                         "ELF"))
+        return throughLoader(command, *why);
     if (!head.starts_with("#!"))
         throw IoError("Cannot start", command.program, *why);
 

@@ -24,7 +24,8 @@ std::optional<InterpreterLine> parseInterpreterLine(std::string_view head);
 
 // How to start `command`: as it is when its program can run here; a script that cannot be
 // executed as it lies (no execute permission, or a medium mounted without exec) through the
-// interpreter its first line names, with the same arguments and working directory. Throws
+// interpreter its first line names, and a native program without execute bits through the
+// dynamic loader its header names, with the same arguments and working directory. Throws
 // core::IoError naming the program and the reason when neither can start.
 LaunchCommand runnableCommand(const LaunchCommand& command);
 

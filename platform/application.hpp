@@ -43,6 +43,9 @@ public:
     core::Disc& Disc() { return disc_; }
 
     QString Title = QStringLiteral("discfront");
+    // The folder of the program's own pieces (its font, the disc's artwork); empty for the
+    // program's own folder.
+    std::filesystem::path PiecesFolder;
 
     // Shows `message` in the standard error box (its first line in the viewer's words, the rest
     // the detail; a failure without words of its own, not a core::ViewerError, gets general

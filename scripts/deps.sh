@@ -6,8 +6,8 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-liberation ffmpeg xorriso)
 if [[ "${1:-}" == --test ]]; then
-    packages+=(libgtest-dev xvfb xauth x11-xserver-utils xdotool imagemagick desktop-file-utils
-        dbus-daemon at-spi2-core)
+    packages+=(libgtest-dev xvfb xauth x11-xserver-utils x11-utils xdotool imagemagick
+        desktop-file-utils dbus-daemon at-spi2-core)
 fi
 
 missing=()

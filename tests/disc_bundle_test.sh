@@ -2,36 +2,49 @@
 # SPDX-License-Identifier: MIT
 # The disc's own front end on a machine without Qt: a disc made of the bundle, started through its
 # autorun.sh in a mount namespace where every host Qt library is an empty file and the host's Qt
-# plugins are gone, with a cleared environment, under Xvfb. The window must appear, the logo
-# animate, PLAY reach the disc's player and EXIT end it with 0, and every shared object it mapped
-# must come from the bundle or from the libraries the bundle leaves to the system.
-# Usage: disc_bundle_test.sh BUNDLE_DIR EXCLUDED_LIBRARIES_FILE [--no-execute-bits]
-# With --no-execute-bits every file on the disc loses its execute bits and the disc starts as
-# `sh autorun.sh`, as on a medium that shows none; PLAY then reaches the player script through
-# the interpreter its first line names.
+# plugins are gone, with a cleared environment, under Xvfb with a session bus. The window must
+# appear, the logo animate, PLAY reach the disc's player and EXIT end it with 0, and every shared
+# object it mapped must come from the bundle or from the libraries the bundle leaves to the
+# system. A second start, and two at once, bring up no second window.
+# Usage: disc_bundle_test.sh BUNDLE_DIR EXCLUDED_LIBRARIES_FILE [MEDIUM]
+# MEDIUM --no-execute-bits: every file on the disc loses its execute bits, the disc lies in a
+# folder whose name begins with a dash, holds bytes that are not UTF-8 and ends in a newline,
+# beside a decoy disc named without the newline, and starts as `sh -- NAME/autorun.sh`, as on a
+# medium that shows none: the program runs in place through its loader and nothing is copied.
+# MEDIUM --noexec-mount: the disc is mounted without exec, so the program runs from a copy, and
+# the copy's life is checked: reuse, a copy left half made, a damaged copy, a runtime folder
+# where programs cannot run.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/x_session.sh"
 bundle=$1
 excluded=$2
-no_exec=${3:-}
+medium=${3:-}
 
 skip() {
     echo "SKIPPED: $*"
     exit 77
 }
 [[ $(id -u) -eq 0 ]] || skip "hiding the host's Qt needs root (a mount namespace)"
-for tool in Xvfb xdotool import unshare; do
+for tool in Xvfb xdotool import unshare dbus-daemon; do
     command -v "$tool" >/dev/null || skip "$tool is missing (bash scripts/deps.sh --test)"
 done
 
 begin_x_session
+bus_pid=''
+before_cleanup() {
+    [[ -n $bus_pid ]] && kill "$bus_pid" 2>/dev/null || true
+}
 
 start_xvfb 1024x768
 display=$DISPLAY
+bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 | tr '\n' ' ')
+bus_pid=${bus#* } bus_pid=${bus_pid%% *} bus=${bus%% *}
 
 # The disc: the bundle at its root, a logo that turns from red to blue every 20 frames, one video
 # and a player script that records what it was given.
-disc=$work/disc
+name=disc
+[[ $medium == --no-execute-bits ]] && name=$'-d\xff\n'
+disc=$work/$name
 mkdir -p "$disc/a" "$disc/mpeg/li" "$disc/MPEG"
 cp -R "$bundle/." "$disc/"
 convert -size 105x105 xc:red "BMP3:$work/red.bmp"
@@ -44,8 +57,14 @@ cat >"$disc/MPEG/DMPEG" <<SH
 printf '%s\n' "\$@" > '$work/played.tmp' && mv '$work/played.tmp' '$work/played'
 SH
 chmod +x "$disc/MPEG/DMPEG"
-if [[ $no_exec == --no-execute-bits ]]; then
+if [[ $medium == --no-execute-bits ]]; then
     find "$disc" -type f -exec chmod a-x {} +
+    # The decoy: the same name without the newline, whose program would say it ran.
+    decoy=$work/${name%$'\n'}
+    mkdir -p "$decoy/.discfront"
+    cp "$disc/autorun.sh" "$decoy/"
+    printf '#!/bin/sh\n: >"%s/decoy-ran"\n' "$work" >"$decoy/.discfront/discfront"
+    chmod +x "$decoy/.discfront/discfront"
 fi
 
 home=$work/home run=$work/run
@@ -55,11 +74,15 @@ chmod 700 "$run"
 grep -v -e '^#' -e '^$' "$excluded" >"$work/excluded"
 
 # Starts the disc in a namespace without the host's Qt, with only what a session provides plus
-# two variables that would pull in the host's Qt pieces if autorun.sh left them. Each step execs
-# the next, so $! ends up as the front end's own process.
+# two variables that would pull in the host's Qt pieces if the program heeded them. Each step
+# execs the next, so $! ends up as the front end's own process. With --noexec-mount the disc is
+# mounted without exec there; with RUN_NOEXEC=1 the runtime folder too.
 start_disc() {
-    local how=./autorun.sh
-    [[ $no_exec == --no-execute-bits ]] && how='sh autorun.sh'
+    local how=(./autorun.sh) where=$disc
+    case $medium in
+    --no-execute-bits) how=(sh -- "$name/autorun.sh") where=$work ;;
+    --noexec-mount) how=(sh autorun.sh) ;;
+    esac
     # shellcheck disable=SC2016 # expanded by the inner shell
     unshare -m --propagation private -- bash -c '
         set -e
@@ -67,10 +90,20 @@ start_disc() {
             [ -L "$lib" ] || mount --bind "$1" "$lib"
         done
         for plugins in /usr/lib/*/qt6; do mount -t tmpfs none "$plugins"; done
-        cd "$2"
-        exec env -i DISPLAY="$3" HOME="$4" XDG_RUNTIME_DIR="$5" PATH=/usr/bin:/bin \
-            QT_QPA_PLATFORM=wayland QT_PLUGIN_PATH=/usr/lib/x86_64-linux-gnu/qt6/plugins $6
-    ' start "$work/empty" "$disc" "$display" "$home" "$run" "$how" >"$work/app.log" 2>&1 &
+        if [ "$7" = --noexec-mount ]; then
+            mount --bind "$2/" "$2/" && mount -o remount,bind,noexec "$2/"
+        fi
+        if [ "$8" = 1 ]; then
+            mount --bind "$5" "$5" && mount -o remount,bind,noexec "$5"
+        fi
+        cd "$9"
+        display=$3 home=$4 run=$5 bus=$6
+        shift 9
+        exec env -i DISPLAY="$display" HOME="$home" XDG_RUNTIME_DIR="$run" PATH=/usr/bin:/bin \
+            DBUS_SESSION_BUS_ADDRESS="$bus" \
+            QT_QPA_PLATFORM=wayland QT_PLUGIN_PATH=/usr/lib/x86_64-linux-gnu/qt6/plugins "$@"
+    ' start "$work/empty" "$disc" "$display" "$home" "$run" "$bus" "$medium" "${RUN_NOEXEC:-0}" \
+        "$where" "${how[@]}" >"$work/app.log" 2>&1 &
     app_pid=$!
 }
 
@@ -85,9 +118,10 @@ pixel() {
         grep -o '#[0-9A-F]\{6\}' | head -n 1
 }
 
-# Every shared object the process maps lies under FOLDER or is one the bundle leaves out.
+# Every shared object the process maps lies under FOLDER or is one the bundle leaves out. The
+# kernel writes a newline in a mapped path as \012.
 maps_audit() {
-    local pid=$1 folder=$2 stray=''
+    local pid=$1 folder=${2//$'\n'/\\012} stray=''
     while read -r path; do
         [[ $path == "$folder"/* ]] && continue
         grep -qEf "$work/excluded" <<<"${path##*/}" && continue
@@ -95,6 +129,29 @@ maps_audit() {
     done < <(awk '$6 ~ /\.so(\.[0-9]+)*$/ { print $6 }' "/proc/$pid/maps" | sort -u)
     [[ -z $stray ]] || echo "mapped from the host:$stray"
     [[ -z $stray ]]
+}
+
+# The process holds the disc's .discfront open: the folder it takes its font and artwork from.
+holds_disc_folder() {
+    local fd
+    for fd in /proc/"$1"/fd/*; do
+        [[ $(readlink "$fd") == "$disc/.discfront" ]] && return 0
+    done
+    return 1
+}
+
+# The program a process runs: /proc/PID/exe, or for a program started through its loader the
+# path the loader was given, whole from the working folder.
+running_program() {
+    local exe cwd first
+    exe=$(readlink "/proc/$1/exe")
+    if [[ ${exe##*/} == ld-linux* ]]; then
+        cwd=$(readlink "/proc/$1/cwd"; echo .) && cwd=${cwd%??}
+        first=$(tr '\0' '\n' <"/proc/$1/cmdline" | sed -n 2p)
+        echo "$cwd/${first#./}"
+    else
+        echo "$exe"
+    fi
 }
 
 # Opens the browser, selects the clip and clicks PLAY; true when the player got it.
@@ -119,39 +176,101 @@ exit_with_zero() {
     [[ $status -eq 0 ]]
 }
 
-start_disc
-window=$(find_window) || true
-check "the window appears" test -n "$window"
-if [[ -n $window ]]; then
+# Visible windows of the front end.
+windows() {
+    xdotool search --onlyvisible --name '^discfront$' 2>/dev/null | wc -l
+}
+
+# Starts the disc and waits for its window; sets window, wx, wy.
+start_and_find() {
+    start_disc
+    window=$(find_window) || true
+    [[ -z $window ]] && return 1
     eval "$(xdotool getwindowgeometry --shell "$window")"
     wx=$X wy=$Y
+}
+
+copies=$home/.cache/discfront
+check "the window appears" start_and_find
+if [[ -n $window ]]; then
     colours=$(for _ in $(seq 12); do
         pixel 60 60
         sleep 0.2
     done | sort -u | tr '\n' ' ')
     check "the logo animates (saw: $colours)" test "$(wc -w <<<"$colours")" -ge 2
 
-    program=$(readlink "/proc/$app_pid/exe")
-    if [[ $no_exec == --no-execute-bits ]]; then
-        check "a private copy runs ($program)" test "${program#"$run"/discfront/}" != "$program"
+    program=$(running_program "$app_pid")
+    if [[ $medium == --noexec-mount ]]; then
+        check "a private copy runs ($program)" test "${program#"$copies"/}" != "$program"
     else
         check "the disc's program runs ($program)" test "$program" = "$disc/.discfront/discfront"
+        check "nothing was copied" test ! -e "$copies" -a ! -e "$run/discfront"
     fi
+    [[ $medium == --no-execute-bits ]] && check "the decoy never ran" test ! -e "$work/decoy-ran"
     check "nothing mapped from the host's libraries beyond the excluded ones" \
         maps_audit "$app_pid" "${program%/*}"
+    check "its font and artwork come from the disc's folder" holds_disc_folder "$app_pid"
+
+    # Started again while its window is open, and twice at once: the one window stays.
+    first_pid=$app_pid
+    start_disc
+    second=$app_pid
+    start_disc
+    third=$app_pid
+    app_pid=$first_pid
+    status=0
+    wait "$second" || status=$?
+    wait "$third" || status=$((status + $?))
+    check "later starts end with 0 ($status)" test "$status" -eq 0
+    check "there is still one window" test "$(windows)" -eq 1
+
     check "PLAY reaches the disc's player" plays_clip
     check "EXIT ends it with 0" exit_with_zero
 
-    if [[ $no_exec == --no-execute-bits ]]; then
-        # A second start reuses the copy.
-        : >"${program%/*}/copied-once"
-        start_disc
-        window=$(find_window) || true
-        check "it starts again" test -n "$window"
-        check "from the same copy" test "$(readlink "/proc/$app_pid/exe")" = "$program" \
-            -a -e "${program%/*}/copied-once"
-        check "the copy is the only one" test "$(ls -A "$run/discfront" | wc -l)" -eq 1
+    # Two starts at once with no window open: one window.
+    start_disc
+    first_pid=$app_pid
+    start_disc
+    second=$app_pid
+    app_pid=$first_pid
+    window=$(find_window) || true
+    sleep 1
+    check "two starts at once open one window" test "$(windows)" -eq 1
+    kill "$first_pid" "$second" 2>/dev/null || true
+    wait "$first_pid" "$second" 2>/dev/null || true
+    app_pid=''
+
+    if [[ $medium == --noexec-mount ]]; then
+        copy=${program%/*}
+        check "one copy, and only the manifest's files in it" test "$(ls -A "$copies" |
+            grep -cv -e '\.lock$' -e '^lock$' -e '^\.probe$')" -eq 1
+        # A start killed half-way leaves a half-made copy, and the copy is damaged.
+        mkdir -p "$copies/.partial.99999/lib"
+        head -c 1000000 /dev/zero >"$copies/.partial.99999/lib/libQt6Core.so.6"
+        rm "$copy/plugins/platforms/libqxcb.so"
+        check "a damaged copy is made again" start_and_find
+        check "from the same place ($(running_program "$app_pid"))" \
+            test "$(running_program "$app_pid")" = "$program"
+        check "what was half made is gone" test ! -e "$copies/.partial.99999"
         [[ -z $window ]] || check "EXIT ends it with 0 again" exit_with_zero
+
+        # No folder of the user's where programs may run: the cache cannot be written, the
+        # runtime folder is mounted without exec. The viewer is told, and nothing is copied.
+        rm -rf "$home/.cache"
+        : >"$home/.cache"
+        RUN_NOEXEC=1 start_disc
+        message=$(timeout 15 xdotool search --sync --onlyvisible --name '^xmessage$' | head -n 1) ||
+            true
+        check "a message on screen says the disc cannot start" test -n "$message"
+        [[ -z $message ]] || xdotool windowkill "$message"
+        status=0
+        wait "$app_pid" || status=$?
+        app_pid=''
+        check "without a place to run a copy it says why ($status)" \
+            grep -q "no folder of your own where programs may run" "$work/app.log"
+        check "and ends with 126" test "$status" -eq 126
+        check "nothing copied into the noexec runtime folder" \
+            test -z "$(ls -A "$run/discfront" 2>/dev/null | grep -v -e lock -e probe)"
     fi
 fi
 

@@ -132,11 +132,17 @@ TEST_F(LaunchTest, WithoutAPlayerThatRunsHereTheDesktopOpensTheVideo) {
     click(form().Label1);
     ASSERT_TRUE(opener.waitForRuns(2));
 
-    // A program for this system on a medium without execute bits.
+    // A program for this system on a medium without execute bits is no reason to pass it on:
+    // it runs through its loader.
     fs::copy_file("/bin/true", disc.path("mpeg/DMPEG"), fs::copy_options::overwrite_existing);
     fs::permissions(disc.path("mpeg/DMPEG"), fs::perms(0444));
     click(form().Label1);
-    ASSERT_TRUE(opener.waitForRuns(3));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form().findChildren<ExitWatch*>().isEmpty(); }, 10000));
+    EXPECT_EQ(opener.runs().size(), 2u);
+    EXPECT_NE(CommandBuffer.find(" " + disc.path("mpeg/DMPEG").native() + " -l0 "),
+              std::string::npos)
+        << CommandBuffer;
 
     for (const auto& run : opener.runs())
         EXPECT_EQ(run.arguments, std::vector<std::string>{disc.path("mpeg/li/clip.mpg").native()});

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "core/io_error.hpp"
+#include "core/process_launch.hpp"
 #include "core/script_start.hpp"
 #include "disc_fixture.hpp"
 
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,8 +108,31 @@ TEST(ScriptStart, APlayerThatCannotBeExecutedRunsThroughItsInterpreterOrSaysWhyN
     EXPECT_THROW(core::runnableCommand(playerOn(disc.path("mpeg/DMPEG"), folder)), core::IoError);
 }
 
+// A native program without execute bits runs through the dynamic loader its header names, with
+// the player's arguments and working directory; it really runs that way.
+TEST(ScriptStart, AProgramWithoutExecuteBitsRunsThroughItsLoader) {
+    DiscFixture disc;
+    const fs::path folder = disc.folder("mpeg/li");
+    const fs::path player = disc.path("mpeg/DMPEG");
+    fs::copy_file("/usr/bin/touch", player);
+    fs::permissions(player, fs::perms(0444));
+    const core::LaunchCommand asItLies{player, {"made by the player"}, folder};
+    const core::LaunchCommand started = core::runnableCommand(asItLies);
+    EXPECT_TRUE(started.program.filename().native().starts_with("ld-")) << started.program;
+    EXPECT_EQ(started.arguments, (Arguments{player.native(), "made by the player"}));
+    EXPECT_EQ(started.workingDirectory, folder);
+    const core::FileDescriptor watch = core::startWatched(started);
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(watch.get(), &readable);
+    ASSERT_EQ(::select(watch.get() + 1, &readable, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(core::readWatchedStatus(watch.get()), 0);
+    EXPECT_TRUE(fs::exists(folder / "made by the player"));
+}
+
 // A medium mounted without exec refuses even a script with its execute bits set: it too runs
-// through its interpreter. Needs a mount namespace of its own (root, or a user namespace).
+// through its interpreter. A native program cannot run there at all. Needs a mount namespace of its
+// own (root, or a user namespace).
 TEST(ScriptStart, AScriptOnAMediumMountedWithoutExecRunsThroughItsInterpreter) {
     DiscFixture disc;
     const fs::path mountPoint = disc.folder("medium");
@@ -125,6 +150,18 @@ TEST(ScriptStart, AScriptOnAMediumMountedWithoutExecRunsThroughItsInterpreter) {
             std::fclose(out);
         }
         ::chmod(player.c_str(), 0755);
+        // A native program there cannot run even through its loader: refused with the reason.
+        const fs::path program = mountPoint / "native";
+        std::error_code error;
+        fs::copy_file("/usr/bin/true", program, error);
+        try {
+            core::runnableCommand(playerOn(program, mountPoint));
+            ::_exit(3);
+        } catch (const core::IoError& e) {
+            if (!std::string_view(e.what()).ends_with(
+                    "its medium is mounted without permission to run programs"))
+                ::_exit(4);
+        }
         try {
             const auto started = core::runnableCommand(playerOn(player, mountPoint));
             const bool viaShell = started.program == "/bin/sh" && started.arguments.size() == 3 &&

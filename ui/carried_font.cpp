@@ -58,7 +58,6 @@ bool registerCarriedFont(const QString& fontFile) {
     return true;
 }
 
-QString carriedFontFile() {
-    return QCoreApplication::applicationDirPath() +
-           QStringLiteral("/fonts/LiberationSans-Bold.ttf");
+QString carriedFontFile(const QString& piecesFolder) {
+    return piecesFolder + QStringLiteral("/fonts/LiberationSans-Bold.ttf");
 }

@@ -17,5 +17,5 @@ bool registerCarriedFont(const QString& fontFile);
 // fontconfig's fallback.
 QString arialMetricFamily();
 
-// Where the program looks for the carried face: fonts/ beside itself.
-QString carriedFontFile();
+// Where the program looks for the carried face: fonts/ in the folder of its pieces.
+QString carriedFontFile(const QString& piecesFolder);

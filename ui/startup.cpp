@@ -24,6 +24,13 @@ void showArtwork(TForm1& form, const DiscArtwork& artwork) {
         form.Image3->setAccessibleDescription(*artwork.creditsText);
 }
 
+// The folder of the program's pieces: the one start-up was given, else beside the program.
+std::filesystem::path piecesFolder(const TApplication& Application) {
+    if (!Application.PiecesFolder.empty())
+        return Application.PiecesFolder;
+    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+}
+
 } // namespace
 
 void startUp(TApplication& Application, const std::filesystem::path& artworkFolder) {
@@ -40,7 +47,8 @@ void startUp(TApplication& Application, const std::filesystem::path& artworkFold
     QIcon icon(loadArtwork(QStringLiteral(":/assets/icon.bmp"), "bmp"));          // 32 x 32
     icon.addPixmap(loadArtwork(QStringLiteral(":/assets/discfront.png"), "png")); // larger docks
     QApplication::setWindowIcon(icon);
-    registerCarriedFont(carriedFontFile());
+    registerCarriedFont(carriedFontFile(
+        QFile::decodeName(QByteArray::fromStdString(piecesFolder(Application).native()))));
     Application.Initialize();
     // After Initialize: the program keeps its own name for the desktop; the window and its
     // boxes show the disc's title.
@@ -58,6 +66,5 @@ void startUp(TApplication& Application, const std::filesystem::path& artworkFold
 }
 
 void startUp(TApplication& Application) {
-    startUp(Application, QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() +
-                             "/" + std::string(core::layout::ArtworkFolder));
+    startUp(Application, piecesFolder(Application) / std::string(core::layout::ArtworkFolder));
 }

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+#include "core/program_folders.hpp"
+
+#include "core/io_error.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <sys/auxv.h>
+
+namespace core {
+
+namespace {
+
+FileDescriptor openFolder(const std::filesystem::path& folder) {
+    FileDescriptor fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!fd)
+        throwIoError("Cannot open the program's folder", folder, errno);
+    return fd;
+}
+
+// The folder of the running program file, from the system's own link, byte for byte.
+std::filesystem::path runningProgramFolder() {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        throwIoError("Cannot find the running program", "/proc/self/exe", error.value());
+    return program.parent_path();
+}
+
+// Started as `ld.so program`, the system ran the loader itself, which then has no loader of its
+// own to name: the auxiliary vector's interpreter base is 0.
+bool startedThroughLoader() {
+    return ::getauxval(AT_BASE) == 0;
+}
+
+} // namespace
+
+ProgramFolders openProgramFolders() {
+    std::optional<std::filesystem::path> named;
+    if (const char* value = std::getenv(ProgramFolderVariable); value && *value)
+        named = value;
+    ::unsetenv(ProgramFolderVariable);
+    ProgramFolders folders;
+    if (startedThroughLoader()) {
+        if (!named)
+            throw IoError("Cannot find the program's folder", ProgramFolderVariable,
+                          "it was started through the dynamic loader, and the variable is unset");
+        folders.code = openFolder(*named);
+    } else {
+        folders.code = openFolder(runningProgramFolder());
+    }
+    folders.pieces = named ? openFolder(*named) : openFolder(runningProgramFolder());
+    return folders;
+}
+
+std::string heldPath(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+} // namespace core
