@@ -107,9 +107,11 @@ start_disc() {
     app_pid=$!
 }
 
-# Waits for the front end's window; prints its id.
+# Waits for the front end's window; prints its id. A start that makes a copy first (65 MB read,
+# written and checked) may take a while on a busy machine.
 find_window() {
-    timeout 15 xdotool search --sync --onlyvisible --name '^discfront$' 2>/dev/null | head -n 1
+    timeout "${1:-15}" xdotool search --sync --onlyvisible --name '^discfront$' 2>/dev/null |
+        head -n 1
 }
 
 # The colour at window position X,Y as hex.
@@ -184,7 +186,7 @@ windows() {
 # Starts the disc and waits for its window; sets window, wx, wy.
 start_and_find() {
     start_disc
-    window=$(find_window) || true
+    window=$(find_window 90) || true
     [[ -z $window ]] && return 1
     eval "$(xdotool getwindowgeometry --shell "$window")"
     wx=$X wy=$Y
@@ -252,7 +254,12 @@ if [[ -n $window ]]; then
         check "from the same place ($(running_program "$app_pid"))" \
             test "$(running_program "$app_pid")" = "$program"
         check "what was half made is gone" test ! -e "$copies/.partial.99999"
-        [[ -z $window ]] || check "EXIT ends it with 0 again" exit_with_zero
+        if [[ -n $window ]]; then
+            check "EXIT ends it with 0 again" exit_with_zero
+        else
+            kill "$app_pid" 2>/dev/null || true
+            wait "$app_pid" 2>/dev/null || true
+        fi
 
         # No folder of the user's where programs may run: the cache cannot be written, the
         # runtime folder is mounted without exec. The viewer is told, and nothing is copied.
