@@ -89,6 +89,11 @@ for platform in offscreen xcb; do
 done
 [[ $list_tmp == "$work" ]] || rm -rf "$list_tmp"
 
+echo "== the publisher's window: a new background to the preview's repaint, against a label showing it"
+for platform in offscreen xcb; do
+    QT_QPA_PLATFORM=$platform "$bin/bench_preview_update" | show
+done
+
 echo "== tick on a disc whose frames folder is \"A\" against one whose is \"a\", roots of 100,000 entries"
 case_tmp=$work
 [[ -d /dev/shm && -w /dev/shm ]] && case_tmp=$(mktemp -d /dev/shm/discfront-bench-XXXXXX)

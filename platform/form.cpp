@@ -56,20 +56,21 @@ void TForm::setVisible(bool visible) {
     if (visible)
         Place();
     QWidget::setVisible(visible);
-    // Exposure is told to the window, not the widget; its window exists once it is shown.
+    // Exposure is told to the window, not the widget; its window exists once it is shown. A
+    // form placed inside another widget is seen through that widget's window.
     // Installing again is harmless: Qt keeps one entry per filter.
-    if (QWindow* window = windowHandle())
+    if (QWindow* window = this->window()->windowHandle())
         window->installEventFilter(this);
 }
 
 bool TForm::Exposed() const {
-    const QWindow* window = windowHandle();
-    return window && window->isExposed();
+    const QWindow* window = this->window()->windowHandle();
+    return window && window->isExposed() && (isWindow() || isVisible());
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
     // Qt has updated isExposed() by the time the event is sent, and the paint comes after it.
-    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+    if (event->type() == QEvent::Expose && watched == window()->windowHandle()) {
         const bool was = wasExposed_;
         wasExposed_ = Exposed();
         if (wasExposed_ && !was && OnExpose)

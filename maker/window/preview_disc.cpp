@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: MIT
+#include "maker/window/preview_disc.hpp"
+
+#include "core/disc_layout.hpp"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder given by mistake (a home folder) must not hold the window up.
+constexpr int VideosPerFolderLimit = 5000;
+
+fs::path pathOf(const QString& path) {
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+// A root-relative path of the disc's layout ("\mpeg\li") under `root`.
+fs::path under(const fs::path& root, std::string_view rootRelative) {
+    std::string relative(rootRelative);
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    return root / fs::path(relative).relative_path();
+}
+
+void writeFile(const fs::path& file, const QByteArray& bytes) {
+    QSaveFile out(QFile::decodeName(file.c_str()));
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw std::runtime_error("cannot write " + file.string() + ": " +
+                                 out.errorString().toStdString());
+}
+
+// `file` scaled to cover `size` and cut to it, centred, as the disc shows a picture.
+QImage covering(const QString& file, core::layout::Size size, QString& why) {
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        why = QStringLiteral("It cannot be read as a picture (%1).").arg(reader.errorString());
+        return {};
+    }
+    const QSize target(size.width, size.height);
+    const QImage scaled =
+        picture.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QImage out(target, QImage::Format_RGB32);
+    out.fill(Qt::black); // a transparent picture lies on black, as on the disc
+    QPainter painter(&out);
+    painter.drawImage(
+        QPoint((target.width() - scaled.width()) / 2, (target.height() - scaled.height()) / 2),
+        scaled);
+    return out;
+}
+
+const QStringList& videoEndings() {
+    static const QStringList endings{
+        QStringLiteral("mpg"), QStringLiteral("mpeg"), QStringLiteral("mp4"),
+        QStringLiteral("m4v"), QStringLiteral("mkv"),  QStringLiteral("webm"),
+        QStringLiteral("avi"), QStringLiteral("mov"),  QStringLiteral("ogv"),
+        QStringLiteral("vob"), QStringLiteral("ts"),   QStringLiteral("m2ts"),
+        QStringLiteral("wmv"), QStringLiteral("flv"),  QStringLiteral("3gp")};
+    return endings;
+}
+
+} // namespace
+
+QString discVideoName(const QString& file) {
+    const QFileInfo info(file);
+    if (!videoEndings().contains(info.suffix(), Qt::CaseInsensitive))
+        return {};
+    if (info.suffix().compare(QStringLiteral("mpg"), Qt::CaseInsensitive) == 0)
+        return info.fileName();
+    return info.completeBaseName() + QString::fromUtf8(core::layout::VideoExtension);
+}
+
+PreviewDisc::PreviewDisc()
+    : scratch_(QDir::tempPath() + QStringLiteral("/discfront-preview-XXXXXX")) {
+    if (!scratch_.isValid())
+        throw std::runtime_error("cannot make a scratch folder for the preview: " +
+                                 scratch_.errorString().toStdString());
+    // The real path: the window keeps to what lies under its disc's real root.
+    root_ = fs::canonical(pathOf(scratch_.path())) / "disc";
+    fs::create_directories(root_ / core::layout::ProgramFolder / core::layout::ArtworkFolder);
+    fs::create_directories(under(root_, core::layout::FirstVideoFolder));
+    blackLogo();
+}
+
+fs::path PreviewDisc::logoFolder() const {
+    return under(root_, core::layout::LogoFolder);
+}
+
+// One black frame, linked under every frame's name: the window animates over the full cycle.
+void PreviewDisc::blackLogo() {
+    const fs::path black = root_.parent_path() / "black.bmp";
+    if (!fs::exists(black)) {
+        QImage frame(core::layout::FrameSize, core::layout::FrameSize, QImage::Format_RGB32);
+        frame.fill(Qt::black);
+        if (!frame.save(QFile::decodeName(black.c_str()), "BMP"))
+            throw std::runtime_error("cannot write " + black.string());
+    }
+    const fs::path folder = logoFolder();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (int i = 0; i < core::layout::FrameCount; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%03d.bmp", i);
+        fs::create_hard_link(black, folder / name);
+    }
+}
+
+fs::path PreviewDisc::artworkFile(std::string_view name) const {
+    return root_ / core::layout::ProgramFolder / core::layout::ArtworkFolder / name;
+}
+
+QString PreviewDisc::setBackground(const QString& file) {
+    const fs::path target = artworkFile(core::layout::BackgroundFile);
+    fs::remove(target);
+    if (file.isEmpty())
+        return {};
+    QString why;
+    const QImage picture = covering(file, core::layout::BackgroundSize, why);
+    if (!picture.isNull() && !picture.save(QFile::decodeName(target.c_str()), "PNG"))
+        throw std::runtime_error("cannot write " + target.string());
+    return why;
+}
+
+QString PreviewDisc::setCredits(const QString& file) {
+    const fs::path target = artworkFile(core::layout::CreditsFile);
+    fs::remove(target);
+    if (file.isEmpty())
+        return {};
+    QString why;
+    const QImage picture = covering(file, core::layout::CreditsSize, why);
+    if (!picture.isNull() && !picture.save(QFile::decodeName(target.c_str()), "PNG"))
+        throw std::runtime_error("cannot write " + target.string());
+    return why;
+}
+
+void PreviewDisc::setTitle(const QString& title) {
+    const fs::path target = artworkFile(core::layout::TitleFile);
+    fs::remove(target);
+    if (!title.isEmpty())
+        writeFile(target, title.toUtf8() + '\n');
+}
+
+void PreviewDisc::setCreditsText(const QString& text) {
+    const fs::path target = artworkFile(core::layout::CreditsTextFile);
+    fs::remove(target);
+    if (!text.isEmpty())
+        writeFile(target, text.toUtf8() + '\n');
+}
+
+void PreviewDisc::setVideos(const QStringList& folders) {
+    const fs::path parent = under(root_, core::layout::VideosParent);
+    fs::remove_all(parent);
+    fs::create_directories(under(root_, core::layout::FirstVideoFolder));
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const QString source = QFileInfo(folders[i]).canonicalFilePath();
+        if (source.isEmpty() || !QFileInfo(source).isDir())
+            continue;
+        const fs::path target = i == 0 ? under(root_, core::layout::FirstVideoFolder)
+                                       : parent / pathOf(QFileInfo(source).fileName());
+        int count = 0;
+        QDirIterator it(source, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext() && count < VideosPerFolderLimit) {
+            const QString file = it.next();
+            const QString relative = QDir(source).relativeFilePath(file);
+            if (relative.startsWith(u'.') || relative.contains(QStringLiteral("/.")))
+                continue; // hidden, as on the disc
+            const QString name = discVideoName(file);
+            if (name.isEmpty())
+                continue;
+            const fs::path entry = target / pathOf(QFileInfo(relative).path()) / pathOf(name);
+            fs::create_directories(entry.parent_path());
+            writeFile(entry, QFile::encodeName(file));
+            ++count;
+        }
+    }
+    writePlayer();
+}
+
+void PreviewDisc::setPlayer(const QString& player) {
+    player_ = player;
+    writePlayer();
+}
+
+// Reads the names from files, so no name is ever quoted into the script.
+void PreviewDisc::writePlayer() const {
+    // Where the made disc has it: beside the video folders.
+    const fs::path player =
+        under(root_, core::layout::VideosParent) / under(root_, core::layout::Player).filename();
+    fs::create_directories(player.parent_path());
+    writeFile(player.parent_path() / ".player", QFile::encodeName(player_));
+    writeFile(player, "#!/bin/sh\n"
+                      "# Plays the publisher's file that the preview's entry stands for.\n"
+                      "video=$(cat -- \"$2\") && player=$(cat -- \"$(dirname -- \"$0\")/.player\") "
+                      "|| exit 1\n"
+                      "[ -n \"$player\" ] && exec \"$player\" \"$1\" \"$video\"\n"
+                      "exec xdg-open \"$video\"\n");
+    fs::permissions(player, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+}

@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: MIT
+#include "disc_fixture.hpp"
+#include "maker/window/command_line_making.hpp"
+#include "maker/window/maker_form.hpp"
+#include "maker/window/preview_disc.hpp"
+#include "ui/Unit1.hpp"
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+QString q(const fs::path& path) {
+    return QString::fromStdString(path.native());
+}
+
+// A picture of one colour, in a format of the publisher's choosing.
+fs::path picture(const DiscFixture& folder, std::string_view name, QRgb colour, int w = 300,
+                 int h = 200) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    const fs::path file = folder.path(name);
+    fs::create_directories(file.parent_path());
+    EXPECT_TRUE(image.save(q(file)));
+    return file;
+}
+
+// A one-second clip ffmpeg can read, as a publisher's camera or editor gives one.
+fs::path clip(const DiscFixture& folder, std::string_view name) {
+    const fs::path file = folder.path(name);
+    fs::create_directories(file.parent_path());
+    const std::string command = "ffmpeg -nostdin -v error -f lavfi -i testsrc=size=64x48:rate=25 "
+                                "-t 1 -c:v mpeg1video -y '" +
+                                file.native() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return file;
+}
+
+// Every entry under `folder`, with its size and time, to see nothing of it changed.
+std::map<fs::path, std::pair<std::uintmax_t, fs::file_time_type>> snapshot(const fs::path& folder) {
+    std::map<fs::path, std::pair<std::uintmax_t, fs::file_time_type>> entries;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        entries[e.path()] = {e.is_regular_file() ? e.file_size() : 0, e.last_write_time()};
+    return entries;
+}
+
+class MakerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<MakerForm>(
+            std::make_unique<CommandLineMaking>(QStringLiteral(DISC_MAKER)));
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window() != nullptr; }));
+    }
+
+    TForm1* window() const { return form->preview()->window(); }
+
+    // Every problem the form shows, for a failure's message.
+    std::string problems() const {
+        QStringList all;
+        for (int i = 0; i <= static_cast<int>(Input::Image); ++i)
+            all << form->problemText(static_cast<Input>(i));
+        return all.join(u'|').toStdString();
+    }
+
+    // Lets a change reach the preview: the window started anew on the changed disc.
+    void settle() {
+        TForm1* before = window();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window() != before; }, 2000));
+        QTest::qWait(50);
+    }
+
+    DiscFixture publisher; // their own folders, never written to
+    std::unique_ptr<MakerForm> form;
+};
+
+} // namespace
+
+// Their videos listed under the names the disc gives them, in their folders; the rest left out;
+// and nothing of theirs touched.
+TEST_F(MakerWindowTest, ThePreviewIsTheDiscsWindowListingTheirVideos) {
+    publisher.file("films/Fête d'été.mp4", "x");
+    publisher.file("films/b.MPG", "x");
+    publisher.file("films/README.txt", "x");
+    publisher.file("films/.hidden.mpg", "x");
+    publisher.file("films/cuts/c.webm", "x");
+    publisher.file("more/d.mkv", "x");
+    // Their player, which notes what it was asked to play.
+    const fs::path player = publisher.file(
+        "player.sh",
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.played\"\n");
+    fs::permissions(player, fs::perms::owner_all);
+    const auto before = snapshot(publisher.root());
+
+    form->addVideoFolder(q(publisher.path("films")));
+    form->addVideoFolder(q(publisher.path("more")));
+    form->setPath(Input::Player, q(player));
+    settle();
+    ASSERT_NE(window(), nullptr);
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_EQ(window()->parentWidget(), form->preview());
+
+    QTest::mouseClick(window()->Label3, Qt::LeftButton); // VIEW
+    ASSERT_TRUE(window()->flb2->isVisible());
+    QStringList listed;
+    for (int i = 0; i < window()->flb2->Count(); ++i)
+        listed << QString::fromStdString(window()->flb2->Item(i));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("b.MPG"), QStringLiteral("Fête d'été.mpg")}));
+    EXPECT_EQ(form->problemText(Input::Videos), QString());
+
+    // PLAY plays their own file with their player, as the disc will play its copy.
+    window()->flb2->SetItemIndex(1);
+    QTest::mouseClick(window()->Label1, Qt::LeftButton);
+    const fs::path played = player.native() + ".played";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(played); }, 10000));
+    std::ifstream said(played);
+    const std::string asked((std::istreambuf_iterator<char>(said)), {});
+    EXPECT_EQ(asked, "-l0\n" + publisher.path("films/Fête d'été.mp4").native() + "\n");
+    fs::remove(played);
+    EXPECT_EQ(snapshot(publisher.root()), before);
+
+    // EXIT in the preview leaves the maker open.
+    QTest::mouseClick(window()->Label2, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(window()->isVisible());
+}
+
+// Every problem at once, each under its own input, in words a publisher acts on; Make then
+// starts nothing.
+TEST_F(MakerWindowTest, EveryProblemIsShownUnderItsInput) {
+    publisher.file("films/a.mpg", "x");
+    publisher.file("notes.txt", "not a picture");
+    form->addVideoFolder(q(publisher.path("films")));
+    form->addVideoFolder(q(publisher.path("films")));
+    form->setPath(Input::Background, q(publisher.path("notes.txt")));
+    form->setPath(Input::Credits, q(publisher.path("gone.png")));
+    form->setPath(Input::Folder, q(publisher.path("no/such/folder/disc")));
+    form->findChild<QLineEdit*>(QStringLiteral("title"))->setText(QString(120, u'x'));
+    settle();
+
+    const struct {
+        Input input;
+        const char* says;
+    } cases[] = {
+        {Input::Videos, "given twice"},
+        {Input::Background, "cannot be read as a picture"},
+        {Input::Credits, "not there"},
+        {Input::Title, "120 characters long"},
+        {Input::Folder, "is not there"},
+        {Input::Logo, ""}, // not given yet: not a problem before Make
+    };
+    for (const auto& c : cases) {
+        const QString text = form->problemText(c.input);
+        if (*c.says)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+        else
+            EXPECT_EQ(text, QString());
+    }
+
+    form->findChild<QPushButton*>(QStringLiteral("make"))->click();
+    EXPECT_TRUE(form->problemText(Input::Logo).contains(QStringLiteral("Choose a logo")));
+    EXPECT_TRUE(form->findChild<QPushButton*>(QStringLiteral("make"))->isEnabled());
+    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("summary"))
+                    ->text()
+                    .startsWith(QStringLiteral("Nothing was made")));
+    // Read out with the input: a screen reader hears it when the line takes the focus.
+    EXPECT_TRUE(form->findChild<QLineEdit*>(QStringLiteral("title"))
+                    ->accessibleDescription()
+                    .contains(QStringLiteral("120 characters long")));
+}
+
+// Make shows each step with a bar; Cancel stops it and leaves nothing behind; a second run
+// makes the disc.
+TEST_F(MakerWindowTest, MakeShowsItsStepsAndCancelLeavesNothingBehind) {
+    clip(publisher, "films/clip.mpg");
+    const fs::path logo = picture(publisher, "logo.png", 0xffcc3300);
+    DiscFixture out;
+    DiscFixture scratch;
+    ::setenv("TMPDIR", scratch.root().c_str(), 1);
+    form->addVideoFolder(q(publisher.path("films")));
+    form->setPath(Input::Logo, q(logo));
+    form->setPath(Input::Folder, q(out.path("disc")));
+    auto* make = form->findChild<QPushButton*>(QStringLiteral("make"));
+    auto* cancel = form->findChild<QPushButton*>(QStringLiteral("cancel"));
+
+    make->click();
+    ASSERT_TRUE(cancel->isEnabled());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !form->findChildren<QProgressBar*>().isEmpty(); }, 60000));
+    cancel->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return make->isEnabled(); }, 60000));
+    EXPECT_TRUE(fs::is_empty(out.root()));
+    EXPECT_TRUE(fs::is_empty(scratch.root()));
+
+    make->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return make->isEnabled(); }, 240000));
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("summary"))->text(),
+              QStringLiteral("Made ") + q(out.path("disc")) + u'.')
+        << problems();
+    EXPECT_TRUE(fs::is_regular_file(out.path("disc/mpeg/li/clip.mpg")));
+    EXPECT_GE(form->findChildren<QProgressBar*>().size(), 2);
+    for (const QProgressBar* bar : form->findChildren<QProgressBar*>())
+        EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(fs::is_empty(scratch.root()));
+}
+
+// The names the browser lists: "*.mpg", the rest made so, and what is not a video left out.
+TEST(DiscVideoName, IsTheNameTheBrowserLists) {
+    const struct {
+        const char* file;
+        const char* name;
+    } cases[] = {{"a.mpg", "a.mpg"},      {"A.MPG", "A.MPG"},       {"clip.mp4", "clip.mpg"},
+                 {"x.y.webm", "x.y.mpg"}, {"Film.MKV", "Film.mpg"}, {"notes.txt", ""},
+                 {"cover.jpg", ""},       {"Thumbs.db", ""},        {"noending", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(discVideoName(QString::fromUtf8(c.file)), QString::fromUtf8(c.name)) << c.file;
+}
