@@ -4,7 +4,7 @@
 // painting it.
 #include "stats.hpp"
 
-#include "maker/window/command_line_making.hpp"
+#include "maker/window/library_making.hpp"
 #include "maker/window/maker_form.hpp"
 #include "ui/Unit1.hpp"
 
@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
         picture.save(pictures.back());
     }
 
-    MakerForm form(std::make_unique<CommandLineMaking>(QStringLiteral("/nonexistent")));
+    MakerForm form(std::make_unique<LibraryMaking>(maker::Installation{}));
     form.show();
     if (!QTest::qWaitForWindowExposed(&form) ||
         !QTest::qWaitFor([&] { return form.preview()->window() != nullptr; }))

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "disc_fixture.hpp"
-#include "maker/window/command_line_making.hpp"
+#include "maker/window/library_making.hpp"
 #include "maker/window/maker_form.hpp"
 #include "maker/window/preview_disc.hpp"
 #include "ui/Unit1.hpp"
@@ -63,7 +63,7 @@ class MakerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         form = std::make_unique<MakerForm>(
-            std::make_unique<CommandLineMaking>(QStringLiteral(DISC_MAKER)));
+            std::make_unique<LibraryMaking>(maker::Installation::beside(DISC_MAKER)));
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return window() != nullptr; }));
@@ -145,7 +145,7 @@ TEST_F(MakerWindowTest, ThePreviewIsTheDiscsWindowListingTheirVideos) {
 // Every problem at once, each under its own input, in words a publisher acts on; Make then
 // starts nothing.
 TEST_F(MakerWindowTest, EveryProblemIsShownUnderItsInput) {
-    publisher.file("films/a.mpg", "x");
+    publisher.file("films/a.mpg", "not a video");
     publisher.file("notes.txt", "not a picture");
     form->addVideoFolder(q(publisher.path("films")));
     form->addVideoFolder(q(publisher.path("films")));
@@ -154,16 +154,20 @@ TEST_F(MakerWindowTest, EveryProblemIsShownUnderItsInput) {
     form->setPath(Input::Folder, q(publisher.path("no/such/folder/disc")));
     form->findChild<QLineEdit*>(QStringLiteral("title"))->setText(QString(120, u'x'));
     settle();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return form->problemText(Input::Videos).contains(QStringLiteral("ffmpeg")); }, 30000))
+        << problems();
 
     const struct {
         Input input;
         const char* says;
     } cases[] = {
         {Input::Videos, "given twice"},
-        {Input::Background, "cannot be read as a picture"},
-        {Input::Credits, "not there"},
+        {Input::Videos, "a.mpg: not a video ffmpeg can read"}, // the maker's own check
+        {Input::Background, "notes.txt: not a picture"},
+        {Input::Credits, "gone.png"},
         {Input::Title, "120 characters long"},
-        {Input::Folder, "is not there"},
+        {Input::Folder, "folder"},
         {Input::Logo, ""}, // not given yet: not a problem before Make
     };
     for (const auto& c : cases) {
@@ -189,8 +193,9 @@ TEST_F(MakerWindowTest, EveryProblemIsShownUnderItsInput) {
 // Make shows each step with a bar; Cancel stops it and leaves nothing behind; a second run
 // makes the disc.
 TEST_F(MakerWindowTest, MakeShowsItsStepsAndCancelLeavesNothingBehind) {
+    // A clip for a logo: its frames and the copying of the videos are the long steps.
     clip(publisher, "films/clip.mpg");
-    const fs::path logo = picture(publisher, "logo.png", 0xffcc3300);
+    const fs::path logo = clip(publisher, "spin.mpg");
     DiscFixture out;
     DiscFixture scratch;
     ::setenv("TMPDIR", scratch.root().c_str(), 1);
@@ -212,14 +217,48 @@ TEST_F(MakerWindowTest, MakeShowsItsStepsAndCancelLeavesNothingBehind) {
     make->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return make->isEnabled(); }, 240000));
     ::unsetenv("TMPDIR");
-    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("summary"))->text(),
-              QStringLiteral("Made ") + q(out.path("disc")) + u'.')
+    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("summary"))
+                    ->text()
+                    .startsWith(QStringLiteral("Made ") + q(out.path("disc"))))
         << problems();
     EXPECT_TRUE(fs::is_regular_file(out.path("disc/mpeg/li/clip.mpg")));
     EXPECT_GE(form->findChildren<QProgressBar*>().size(), 2);
     for (const QProgressBar* bar : form->findChildren<QProgressBar*>())
         EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_TRUE(fs::is_empty(scratch.root()));
+}
+
+// The preview shows their background, credits card and title as the disc will.
+TEST_F(MakerWindowTest, ThePreviewShowsTheirArtwork) {
+    const auto pixel = [&](TImage* image, QPoint at) {
+        return image->grab().toImage().pixel(at) & 0xffffff;
+    };
+    const QRgb builtIn = pixel(window()->Image2, {300, 50});
+    form->setPath(Input::Background, q(picture(publisher, "sky.png", 0xff3366cc, 1024, 768)));
+    form->setPath(Input::Credits, q(picture(publisher, "card.png", 0xffcc6633, 400, 600)));
+    form->findChild<QLineEdit*>(QStringLiteral("title"))->setText(QStringLiteral("Été 2026"));
+    settle();
+    ASSERT_NE(builtIn, 0x3366ccu);
+    EXPECT_EQ(pixel(window()->Image2, {300, 50}), 0x3366ccu);
+    EXPECT_EQ(pixel(window()->Image3, {60, 90}), 0xcc6633u);
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Été 2026"));
+
+    form->setPath(Input::Background, {}); // back to the built-in one
+    settle();
+    EXPECT_EQ(pixel(window()->Image2, {300, 50}), builtIn);
+}
+
+// The logo animates in the preview from the frames the maker made of it.
+TEST_F(MakerWindowTest, TheLogoAnimatesInThePreviewOnceItsFramesAreMade) {
+    const fs::path logo = picture(publisher, "logo.png", 0xff00c000, 90, 60);
+    form->setPath(Input::Logo, q(logo));
+    const auto centre = [&] {
+        TForm1* shown = window();
+        return shown ? shown->Image1->grab().toImage().pixel(52, 52) & 0xffffff : 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return centre() == 0x00c000; }, 60000))
+        << std::hex << centre() << " " << problems();
+    EXPECT_EQ(form->problemText(Input::Logo), QString());
 }
 
 // The names the browser lists: "*.mpg", the rest made so, and what is not a video left out.

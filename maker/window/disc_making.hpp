@@ -12,14 +12,19 @@ class DiscMaking : public QObject {
 public:
     using QObject::QObject;
 
+    // Looks at every input as making would, pictures and videos too, without writing; told by
+    // checked(). A newer call stops an older one. Nothing is told where it cannot be done.
+    virtual void check(const PublisherInputs& inputs) { (void)inputs; }
     virtual void start(const PublisherInputs& inputs) = 0;
     virtual void cancel() = 0;
     virtual bool running() const = 0;
 
 signals:
-    void stepStarted(const QString& step);
-    // The running step's share done (0 to 1), and the run's seconds left (negative: unknown).
-    void progressed(double fraction, double secondsLeft);
+    void checked(const Problems& problems);
+    void told(const QString& line); // what the run is doing, for the publisher
+    // A long step's share done (0 to 1), and its seconds left (negative: not known yet). Steps
+    // may run side by side.
+    void progressed(const QString& step, double fraction, double secondsLeft);
     // Made, or not, with the problems that stopped it tied to their inputs (none when
     // cancelled).
     void finished(bool made, const QString& summary, const Problems& problems);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "maker/window/disc_preview.hpp"
 
+#include "core/disc_layout.hpp"
 #include "platform/application.hpp"
 #include "ui/Unit1.hpp"
 #include "ui/startup.hpp"
@@ -59,7 +60,7 @@ void DiscPreview::show(const std::filesystem::path& discRoot) {
         reports_ << message;
         emit reported(message);
     });
-    startUp(*application_);
+    startUp(*application_, discRoot / core::layout::ProgramFolder / core::layout::ArtworkFolder);
     identity.restore();
     TForm1* form = Form1;
     form->SetPosition(TPosition::poDesigned); // it lies where this widget is

@@ -54,18 +54,15 @@ void checkTarget(Problems& problems, Input input, const QString& path) {
 
 } // namespace
 
-Problems quickProblems(const PublisherInputs& inputs) {
+Problems formProblems(const PublisherInputs& inputs) {
     Problems problems;
     if (inputs.videoFolders.isEmpty())
         problems.push_back({Input::Videos, QStringLiteral("Add at least one folder of videos.")});
     QSet<QString> seen;
     for (const QString& folder : inputs.videoFolders) {
-        if (const QString why = unreadable(folder, true); !why.isEmpty()) {
-            problems.push_back(
-                {Input::Videos, QDir::toNativeSeparators(folder) + QStringLiteral(": ") + why});
-            continue;
-        }
         const QString real = QFileInfo(folder).canonicalFilePath();
+        if (real.isEmpty())
+            continue;
         if (seen.contains(real))
             problems.push_back({Input::Videos, QDir::toNativeSeparators(folder) +
                                                    QStringLiteral(": this folder is given twice; "
@@ -76,9 +73,22 @@ Problems quickProblems(const PublisherInputs& inputs) {
     if (inputs.logo.isEmpty())
         problems.push_back({Input::Logo, QStringLiteral("Choose a logo: a picture, an animation, "
                                                         "a short clip or a folder of pictures.")});
-    else if (const QString why = unreadable(inputs.logo, QFileInfo(inputs.logo).isDir());
-             !why.isEmpty())
-        problems.push_back({Input::Logo, why});
+    if (inputs.folder.isEmpty() && inputs.image.isEmpty())
+        problems.push_back({Input::Folder, QStringLiteral("Choose where to make the disc: a "
+                                                          "folder, an image, or both.")});
+    return problems;
+}
+
+Problems quickProblems(const PublisherInputs& inputs) {
+    Problems problems = formProblems(inputs);
+    for (const QString& folder : inputs.videoFolders)
+        if (const QString why = unreadable(folder, true); !why.isEmpty())
+            problems.push_back(
+                {Input::Videos, QDir::toNativeSeparators(folder) + QStringLiteral(": ") + why});
+    if (!inputs.logo.isEmpty())
+        if (const QString why = unreadable(inputs.logo, QFileInfo(inputs.logo).isDir());
+            !why.isEmpty())
+            problems.push_back({Input::Logo, why});
     checkFile(problems, Input::Background, inputs.background);
     checkFile(problems, Input::Credits, inputs.credits);
     checkFile(problems, Input::Player, inputs.player);
@@ -87,9 +97,6 @@ Problems quickProblems(const PublisherInputs& inputs) {
     checkText(problems, Input::CreditsText, QStringLiteral("The text"), inputs.creditsText,
               core::layout::creditsTextProblem);
 
-    if (inputs.folder.isEmpty() && inputs.image.isEmpty())
-        problems.push_back({Input::Folder, QStringLiteral("Choose where to make the disc: a "
-                                                          "folder, an image, or both.")});
     checkTarget(problems, Input::Folder, inputs.folder);
     checkTarget(problems, Input::Image, inputs.image);
     return problems;

@@ -4,6 +4,7 @@
 #include "core/disc_layout.hpp"
 #include "maker/window/input_checks.hpp"
 #include "maker/window/path_edit.hpp"
+#include "maker/window/preview_logo.hpp"
 #include "ui/Unit1.hpp"
 
 #include <QCloseEvent>
@@ -29,6 +30,8 @@ namespace {
 
 // Typing settles before the preview starts again; a pick shows at once.
 constexpr int TypingPause = 300; // ms
+// The maker's check reads pictures and videos: once the publisher pauses.
+constexpr int CheckPause = 400; // ms
 
 QString pictureFilter() {
     return QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.tif *.tiff);;"
@@ -130,7 +133,27 @@ MakerForm::MakerForm(std::unique_ptr<DiscMaking> making, QWidget* parent)
     previewTimer_ = new QTimer(this);
     previewTimer_->setSingleShot(true);
     connect(previewTimer_, &QTimer::timeout, this, &MakerForm::refreshPreview);
-    connect(making_.get(), &DiscMaking::stepStarted, this, &MakerForm::stepStarted);
+    checkTimer_ = new QTimer(this);
+    checkTimer_->setSingleShot(true);
+    connect(checkTimer_, &QTimer::timeout, this, [this] { making_->check(inputs()); });
+    connect(making_.get(), &DiscMaking::checked, this, [this](const Problems& problems) {
+        checked_ = problems;
+        checkCurrent_ = true;
+        checkInputs();
+    });
+    logo_ = new PreviewLogo(this);
+    connect(logo_, &PreviewLogo::made, this, [this](const std::filesystem::path& frames) {
+        disc_.useLogoFrames(frames);
+        previewTimer_->start(0);
+    });
+    connect(logo_, &PreviewLogo::failed, this, [this](const QString& why) {
+        previewProblems_.push_back({Input::Logo, why});
+        checkInputs();
+    });
+    connect(making_.get(), &DiscMaking::told, this, [this](const QString& line) {
+        if (making_->running())
+            summary_->setText(line);
+    });
     connect(making_.get(), &DiscMaking::progressed, this, &MakerForm::progressed);
     connect(making_.get(), &DiscMaking::finished, this, &MakerForm::made);
 
@@ -355,6 +378,12 @@ void MakerForm::inputChanged(Input input) {
     case Input::Folder:
     case Input::Image:
         break;
+    case Input::Logo:
+        // Black until the maker has made the frames, as a disc without them would be.
+        disc_.blackLogo();
+        logo_->make(paths_.at(Input::Logo)->text().trimmed(), disc_.newLogoFolder());
+        previewTimer_->start(0);
+        break;
     case Input::Title:
     case Input::CreditsText:
         previewTimer_->start(TypingPause);
@@ -363,6 +392,8 @@ void MakerForm::inputChanged(Input input) {
         previewTimer_->start(0);
     }
     makeProblems_.clear();
+    checkCurrent_ = false;
+    checkTimer_->start(CheckPause);
     checkInputs();
 }
 
@@ -389,7 +420,11 @@ void MakerForm::refreshPreview() {
 }
 
 void MakerForm::checkInputs() {
-    Problems problems = quickProblems(inputs());
+    // The maker's check, once it has looked at the inputs as they are; what it cannot tell
+    // yet (an input not given) from the quick one.
+    Problems problems = checkCurrent_ ? formProblems(inputs()) : quickProblems(inputs());
+    if (checkCurrent_)
+        problems.insert(problems.end(), checked_.begin(), checked_.end());
     if (!makeAsked_) {
         // Until Make is pressed an input not given yet is not a problem.
         const PublisherInputs in = inputs();
@@ -406,7 +441,10 @@ void MakerForm::checkInputs() {
             }
         });
     }
-    problems.insert(problems.end(), previewProblems_.begin(), previewProblems_.end());
+    for (const Problem& p : previewProblems_) // the maker's words first, where it has some
+        if (std::none_of(problems.begin(), problems.end(),
+                         [&](const Problem& q) { return q.input == p.input; }))
+            problems.push_back(p);
     problems.insert(problems.end(), makeProblems_.begin(), makeProblems_.end());
     showProblems(problems);
 }
@@ -440,7 +478,8 @@ void MakerForm::make() {
         delete item->widget();
         delete item;
     }
-    stepBar_ = nullptr;
+    bars_.clear();
+    secondsLeft_.clear();
     summary_->setText(QStringLiteral("Making the disc…"));
     make_->setEnabled(false);
     cancel_->setEnabled(true);
@@ -448,36 +487,35 @@ void MakerForm::make() {
     making_->start(inputs());
 }
 
-void MakerForm::stepStarted(const QString& step) {
-    if (stepBar_)
-        stepBar_->setValue(stepBar_->maximum());
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* name = new QLabel(step);
-    name->setTextFormat(Qt::PlainText);
-    stepBar_ = new QProgressBar;
-    stepBar_->setRange(0, 0); // busy until the step tells its share
-    stepBar_->setAccessibleName(step);
-    name->setBuddy(stepBar_);
-    layout->addWidget(name, 1);
-    layout->addWidget(stepBar_, 1);
-    steps_->addWidget(row);
-}
-
-void MakerForm::progressed(double fraction, double secondsLeft) {
-    if (stepBar_) {
-        stepBar_->setRange(0, 1000);
-        stepBar_->setValue(static_cast<int>(fraction * 1000));
+void MakerForm::progressed(const QString& step, double fraction, double secondsLeft) {
+    QProgressBar*& bar = bars_[step];
+    if (!bar) {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* name = new QLabel(step);
+        name->setTextFormat(Qt::PlainText);
+        bar = new QProgressBar;
+        bar->setRange(0, 1000);
+        bar->setAccessibleName(step);
+        name->setBuddy(bar);
+        layout->addWidget(name, 1);
+        layout->addWidget(bar, 2);
+        steps_->addWidget(row);
     }
-    timeLeft_->setText(timeLeftText(secondsLeft));
+    bar->setValue(static_cast<int>(fraction * 1000));
+    // The run ends with its slowest step.
+    secondsLeft_[step] = fraction < 1 ? secondsLeft : 0;
+    double left = 0;
+    for (const auto& [name, seconds] : secondsLeft_)
+        left = seconds < 0 || left < 0 ? -1 : std::max(left, seconds);
+    timeLeft_->setText(timeLeftText(left > 0 ? left : -1));
 }
 
 void MakerForm::made(bool made, const QString& summary, const Problems& problems) {
-    if (made && stepBar_)
-        stepBar_->setValue(stepBar_->maximum());
-    else if (stepBar_)
-        stepBar_->setRange(0, 1); // stopped: no longer busy
+    if (made)
+        for (auto& [step, bar] : bars_)
+            bar->setValue(bar->maximum());
     make_->setEnabled(true);
     cancel_->setEnabled(false);
     timeLeft_->clear();

@@ -22,6 +22,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class QVBoxLayout;
+class PreviewLogo;
 
 // The publisher's one form: their material on the left, each input with its problems under
 // it; the disc's window as it will look on the right; Make at the bottom.
@@ -70,8 +71,7 @@ private:
     void showProblems(const Problems& problems);
 
     void make();
-    void stepStarted(const QString& step);
-    void progressed(double fraction, double secondsLeft);
+    void progressed(const QString& step, double fraction, double secondsLeft);
     void made(bool made, const QString& summary, const Problems& problems);
 
     std::unique_ptr<DiscMaking> making_;
@@ -79,6 +79,8 @@ private:
     DiscPreview* preview_ = nullptr;
     QGroupBox* previewBox_ = nullptr;
     QTimer* previewTimer_ = nullptr; // gathers changes into one restart
+    QTimer* checkTimer_ = nullptr;   // and into one check by the maker
+    PreviewLogo* logo_ = nullptr;
     std::map<Input, Row> rows_;
     std::map<Input, PathEdit*> paths_;
     QListWidget* videos_ = nullptr;
@@ -88,12 +90,15 @@ private:
     QPushButton* make_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QVBoxLayout* steps_ = nullptr;
-    QProgressBar* stepBar_ = nullptr;
+    std::map<QString, QProgressBar*> bars_; // one a step, in the order they began
+    std::map<QString, double> secondsLeft_;
     QLabel* timeLeft_ = nullptr;
     QLabel* summary_ = nullptr;
 
     Problems previewProblems_; // pictures the preview could not read
-    Problems makeProblems_;    // what stopped the last run
-    bool makeAsked_ = false;   // from then on, missing inputs are problems too
+    Problems checked_;         // the maker's own check of the inputs as they are now
+    bool checkCurrent_ = false;
+    Problems makeProblems_;  // what stopped the last run
+    bool makeAsked_ = false; // from then on, missing inputs are problems too
     bool closeAfterRun_ = false;
 };

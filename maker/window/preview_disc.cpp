@@ -117,6 +117,17 @@ void PreviewDisc::blackLogo() {
     }
 }
 
+fs::path PreviewDisc::newLogoFolder() {
+    const fs::path folder = root_.parent_path() / ("logo" + std::to_string(++logoFolders_));
+    fs::create_directories(folder);
+    return folder;
+}
+
+void PreviewDisc::useLogoFrames(const fs::path& folder) {
+    fs::remove_all(logoFolder());
+    fs::rename(folder, logoFolder());
+}
+
 fs::path PreviewDisc::artworkFile(std::string_view name) const {
     return root_ / core::layout::ProgramFolder / core::layout::ArtworkFolder / name;
 }

@@ -18,6 +18,10 @@ public:
     // Where the logo's frames go; until some are made it holds black ones.
     std::filesystem::path logoFolder() const;
     void blackLogo();
+    // An empty folder for the logo's frames to be made in, and the frames made there taken as
+    // the logo's.
+    std::filesystem::path newLogoFolder();
+    void useLogoFrames(const std::filesystem::path& folder);
 
     // Each returns why the file cannot be shown, or an empty string; an empty path puts the
     // built-in artwork back.
@@ -39,6 +43,7 @@ private:
     QTemporaryDir scratch_;
     std::filesystem::path root_;
     QString player_;
+    int logoFolders_ = 0;
 };
 
 // The name a video gets on the disc, where the browser lists "*.mpg": the same name, with its
