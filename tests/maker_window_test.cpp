@@ -5,12 +5,20 @@
 #include "maker/window/preview_disc.hpp"
 #include "ui/Unit1.hpp"
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
+#include <QUrl>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -259,6 +267,55 @@ TEST_F(MakerWindowTest, TheLogoAnimatesInThePreviewOnceItsFramesAreMade) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return centre() == 0x00c000; }, 60000))
         << std::hex << centre() << " " << problems();
     EXPECT_EQ(form->problemText(Input::Logo), QString());
+}
+
+// Dropped from the file manager: a folder anywhere is a folder of videos, a file on a line is
+// that input.
+TEST_F(MakerWindowTest, FoldersAndFilesDroppedOntoTheWindowAreTaken) {
+    publisher.file("films/a.mpg", "x");
+    const fs::path sky = picture(publisher, "sky.png", 0xff3366cc);
+    const auto drop = [](QWidget* onto, const fs::path& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(q(path))});
+        const QPoint at(onto->width() / 2, onto->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(onto, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(onto, &dropped);
+    };
+    drop(form.get(), publisher.path("films"));
+    auto* background = form->findChild<QLineEdit*>(QStringLiteral("the background picture"));
+    ASSERT_NE(background, nullptr);
+    drop(background, sky);
+    settle();
+    EXPECT_EQ(form->inputs().videoFolders, QStringList{q(publisher.path("films"))});
+    EXPECT_EQ(form->inputs().background, q(sky));
+    EXPECT_EQ(window()->Image2->grab().toImage().pixel(300, 50) & 0xffffff, 0x3366ccu);
+}
+
+// A screen reader names every input by its label and tells every button apart.
+TEST_F(MakerWindowTest, EveryInputHasALabelAndEveryButtonItsOwnName) {
+    QSet<const QWidget*> labelled;
+    for (const QLabel* label : form->findChildren<QLabel*>())
+        if (label->buddy())
+            labelled << label->buddy();
+    QStringList names;
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
+        if (form->preview()->isAncestorOf(widget))
+            continue; // the disc's own window, with its own tests
+        if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
+            qobject_cast<QListWidget*>(widget)) {
+            EXPECT_TRUE(labelled.contains(widget)) << widget->objectName().toStdString();
+        }
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            const QString name = button->accessibleName().isEmpty() ? button->text().remove(u'&')
+                                                                    : button->accessibleName();
+            EXPECT_FALSE(names.contains(name)) << name.toStdString();
+            names << name;
+        }
+    }
+    EXPECT_GE(names.size(), 10);
 }
 
 // The names the browser lists: "*.mpg", the rest made so, and what is not a video left out.
