@@ -113,6 +113,7 @@ run_copy() {
     exec 9<"$copy.lock" && flock -s 9 && touch -- "$copy.lock" || return
     for old in $(cd -P -- "$store" && ls -t -- *.lock 2>/dev/null | tail -n +$((keep + 1))); do
         case $old in *[!0-9a-f.lock]*) continue ;; esac
+        # shellcheck disable=SC2115 # $store is set and checked above
         flock -n -x "$store/$old" true && rm -rf -- "$store/${old%.lock}" "$store/$old"
     done
     exec 8>&-

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages that are missing for building and running (deps.sh) or also for
-# testing (deps.sh --test). Uses sudo when not root.
+# testing (deps.sh --test), or for building and checking the Debian packages (deps.sh --package).
+# Uses sudo when not root.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-liberation ffmpeg xorriso)
+packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev fonts-liberation ffmpeg xorriso scdoc)
 if [[ "${1:-}" == --test ]]; then
     packages+=(libgtest-dev xvfb xauth x11-xserver-utils x11-utils xdotool imagemagick
-        desktop-file-utils dbus-daemon at-spi2-core)
+        desktop-file-utils dbus-daemon at-spi2-core appstream shellcheck)
+elif [[ "${1:-}" == --package ]]; then
+    packages+=(dpkg-dev debhelper lintian mmdebstrap xvfb xdotool imagemagick)
 fi
 
 missing=()

@@ -13,6 +13,7 @@ done
 begin_x_session
 start_xvfb 1024x768
 # The bus launcher ends with the session bus, when the tests are done.
+# shellcheck disable=SC2016 # expanded by the inner shell
 dbus-run-session -- bash -c '"$1" --launch-immediately & exec env QT_QPA_PLATFORM=xcb \
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$2" --gtest_filter="AccessibilityTest.Events*"' _ \
     "$launcher" "$tests"

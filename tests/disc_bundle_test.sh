@@ -244,6 +244,7 @@ if [[ -n $window ]]; then
 
     if [[ $medium == --noexec-mount ]]; then
         copy=${program%/*}
+        # shellcheck disable=SC2010 # counts entries of the copies folder, names made by autorun.sh
         check "one copy, and only the manifest's files in it" test "$(ls -A "$copies" |
             grep -cv -e '\.lock$' -e '^lock$' -e '^\.probe$')" -eq 1
         # A start killed half-way leaves a half-made copy, and the copy is damaged.
@@ -276,6 +277,7 @@ if [[ -n $window ]]; then
         check "without a place to run a copy it says why ($status)" \
             grep -q "no folder of your own where programs may run" "$work/app.log"
         check "and ends with 126" test "$status" -eq 126
+        # shellcheck disable=SC2010 # lists entries; their names do not matter
         check "nothing copied into the noexec runtime folder" \
             test -z "$(ls -A "$run/discfront" 2>/dev/null | grep -v -e lock -e probe)"
     fi

@@ -70,6 +70,7 @@ cases=(
     "--videos films --logo bg.png --credits-text $'a bell\a' out|--credits-text: holds a control character"
 )
 before=$(cd "$in" && find . -printf '%p %m %s\n' | sort)
+args=() # set by the eval of each case
 for c in "${cases[@]}"; do
     eval "args=(${c%%|*})"
     expected=${c#*|}

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-License-Identifier: MIT
 # Sourced by the scripts that drive the program under an X server of their own: the window tests,
 # the disc checks and the benchmarks. Defines functions only.
@@ -13,8 +14,8 @@ begin_x_session() {
 }
 
 end_x_session() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null || true; fi
+    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     if declare -F before_cleanup >/dev/null; then before_cleanup; fi
     rm -rf "$work"
 }
@@ -28,7 +29,8 @@ start_xvfb() {
     xvfb_pid=$!
     for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
     [[ -s $work/display ]] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-    export DISPLAY=:$(head -n 1 "$work/display")
+    DISPLAY=:$(head -n 1 "$work/display")
+    export DISPLAY
 }
 
 # check NAME COMMAND...: counts a COMMAND that succeeds in passed; names one that fails and counts
