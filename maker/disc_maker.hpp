@@ -56,6 +56,9 @@ struct Progress {
 struct Events {
     std::function<void(std::string_view line)> onStep; // a line for the publisher
     std::function<void(const Progress&)> onProgress;   // often; keep it cheap
+    // Each step that is done: "program", "videos", "logo", "image", "exchanged" (OUT holds the
+    // new disc; the old one is still to be removed). For tests that interrupt a run.
+    std::function<void(std::string_view step)> atStep;
 };
 
 struct Plan; // what check() found, for make()
@@ -75,7 +78,10 @@ struct Made {
     std::vector<std::string> summary; // lines for the publisher
 };
 
-// Makes the disc that `plan` describes. Throws core::IoError (or std::runtime_error) with a
+// Events come from the maker's threads, one at a time.
+// Events come from the maker's threads, one at a time.
+// Makes the disc that `plan` describes. It first removes what killed runs left beside OUT. It first
+// removes what killed runs left beside OUT. Throws core::IoError (or std::runtime_error) with a
 // message naming the input and the reason; throws Cancelled when stopped. Either way nothing
 // it made is left behind and OUT holds what it held before.
 Made make(const Plan& plan, const Events& events = {}, std::stop_token stop = {});

@@ -15,6 +15,9 @@ namespace maker {
 inline constexpr std::string_view MarkerFile = ".discfront/made-by-discfront-make-disc";
 inline constexpr std::string_view MakerName = "discfront-make-disc";
 
+// The refusal for a disc folder that holds `foreign`, which the maker did not write.
+std::string foreignMessage(const std::filesystem::path& out, const std::filesystem::path& foreign);
+
 struct VideoFile {
     std::filesystem::path source; // as the publisher named it (folder/relative)
     std::filesystem::path onDisc; // relative to the disc's root, e.g. mpeg/li/a.mpg

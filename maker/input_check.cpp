@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // check(): every input looked at before anything is written, every problem listed at once.
+#include "maker/disc_manifest.hpp"
 #include "maker/disc_plan.hpp"
 #include "maker/file_checks.hpp"
 #include "maker/media_probe.hpp"
@@ -83,10 +84,18 @@ private:
         if (fs::is_directory(status)) {
             if (::access(out.c_str(), R_OK | X_OK) != 0)
                 return problem(Input::Out, name + ": cannot be read: Permission denied");
-            if (!fs::is_empty(out, error) && !fs::exists(out / MarkerFile))
-                return problem(Input::Out, name + ": exists and was not made by " +
-                                               std::string(MakerName) +
-                                               "; not replacing it (give a new or empty folder)");
+            if (!fs::is_empty(out, error)) {
+                if (!fs::exists(out / MarkerFile))
+                    return problem(Input::Out,
+                                   name + ": exists and was not made by " + std::string(MakerName) +
+                                       "; not replacing it (give a new or empty folder)");
+                try {
+                    if (const auto foreign = foreignEntry(out))
+                        return problem(Input::Out, foreignMessage(out, *foreign));
+                } catch (const std::exception& e) {
+                    return problem(Input::Out, name + ": cannot be read whole: " + e.what());
+                }
+            }
             plan_.outExists = true;
         }
         if (::access(given_parent.c_str(), W_OK | X_OK) != 0)
@@ -322,6 +331,12 @@ private:
 };
 
 } // namespace
+
+std::string foreignMessage(const fs::path& out, const fs::path& foreign) {
+    return out.native() + ": holds " + (out / foreign).native() + ", which " +
+           std::string(MakerName) +
+           " did not make; not replacing it (move it away, or give another folder)";
+}
 
 Checked check(const Inputs& inputs, const Installation& installation, std::stop_token stop) {
     return Checker(inputs, installation, std::move(stop)).run();

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <pthread.h>
@@ -169,13 +170,33 @@ int main(int argc, char** argv) {
     });
 
     Terminal terminal;
+    // For the tests that interrupt a run: stop (SIGSTOP) once the named step is done.
+    const char* pauseAt = std::getenv("DISCFRONT_MAKER_PAUSE_AT");
+    auto atStep = [&, pauseAt](std::string_view step) {
+        if (!pauseAt || step != pauseAt)
+            return;
+        std::cerr << Me << ": paused after " << step << std::endl;
+        ::raise(SIGSTOP);
+        // A signal sent while paused stops the run before its next step, as it would have
+        // had it come during this one: wait for the watcher to take it.
+        for (;;) {
+            sigset_t pending;
+            sigpending(&pending);
+            const bool coming = caught.load() != 0 || sigismember(&pending, SIGINT) ||
+                                sigismember(&pending, SIGTERM) || sigismember(&pending, SIGHUP);
+            if (stop.stop_requested() || !coming)
+                break;
+            ::usleep(10'000);
+        }
+    };
     const maker::Events events{[&](std::string_view line) { terminal.line(line); },
-                               [&](const maker::Progress& p) { terminal.progress(p); }};
+                               [&](const maker::Progress& p) { terminal.progress(p); }, atStep};
     try {
         const auto installation =
             maker::Installation::beside(std::filesystem::read_symlink("/proc/self/exe"));
         terminal.line("Checking the inputs");
         const maker::Checked checked = maker::check(inputs, installation, stop.get_token());
+        atStep("checked");
         for (const auto& warning : checked.warnings)
             std::cerr << Me << ": warning: " << warning.message << '\n';
         if (!checked.problems.empty()) {

@@ -4,8 +4,10 @@
 #include "core/io_error.hpp"
 #include "maker/artwork_files.hpp"
 #include "maker/disc_image.hpp"
+#include "maker/disc_manifest.hpp"
 #include "maker/disc_plan.hpp"
 #include "maker/file_copy.hpp"
+#include "maker/leftovers.hpp"
 #include "maker/logo_frames.hpp"
 #include "maker/tool_run.hpp"
 
@@ -72,26 +74,9 @@ private:
     std::vector<fs::path> paths_;
 };
 
-fs::path makeHiddenFolderBeside(const fs::path& target, const std::string& what) {
-    std::string name =
-        (target.parent_path() / ("." + target.filename().native() + ".making.XXXXXX")).native();
-    if (!::mkdtemp(name.data()))
-        throw std::runtime_error(what + ": cannot be made in " + target.parent_path().native() +
-                                 ": " + core::errnoText(errno));
-    return name;
-}
-
 void makeFolder(const fs::path& folder) {
     if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
         core::throwIoError("Cannot make folder", folder, errno);
-}
-
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::syncfs(fd);
-        ::close(fd);
-    }
 }
 
 std::uintmax_t treeBytes(const fs::path& folder) {
@@ -147,10 +132,14 @@ void copyVideos(const Plan& plan, const fs::path& disc, Reporter& report, std::s
 void putInPlace(const Plan& plan, const fs::path& made, Scratch& scratch) {
     const std::string out = plan.inputs.out.native();
     if (plan.outExists) {
-        // Checked again: the folder may have changed since the checks.
+        // Checked again: the publisher may have put something there since the checks.
         std::error_code error;
-        if (!fs::exists(plan.out / MarkerFile) && !fs::is_empty(plan.out, error))
-            throw std::runtime_error(out + ": is no longer empty; not replacing it");
+        if (!fs::is_empty(plan.out, error)) {
+            if (!fs::exists(plan.out / MarkerFile))
+                throw std::runtime_error(out + ": is no longer empty; not replacing it");
+            if (const auto foreign = foreignEntry(plan.out))
+                throw std::runtime_error(foreignMessage(plan.inputs.out, *foreign));
+        }
         if (::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, plan.out.c_str(), RENAME_EXCHANGE) != 0)
             throw std::runtime_error(out + ": cannot be replaced: " + core::errnoText(errno));
         // `made` now holds the old disc, which scratch removes.
@@ -173,8 +162,18 @@ Installation Installation::beside(const fs::path& executable) {
 
 Made make(const Plan& plan, const Events& events, std::stop_token stop) {
     Reporter report(events);
+    auto atStep = [&](std::string_view step) {
+        if (events.atStep)
+            events.atStep(step);
+    };
+    removeLeftovers(plan.out);
+    if (plan.iso)
+        removeLeftovers(*plan.iso);
+    removeOldScratch();
+
     Scratch scratch;
-    const fs::path disc = makeHiddenFolderBeside(plan.out, plan.inputs.out.native());
+    const Claimed claimed = claimFolderBeside(plan.out, plan.inputs.out.native());
+    const fs::path& disc = claimed.path;
     scratch.add(disc);
 
     // The logo is made on its own core while the files are copied.
@@ -198,6 +197,7 @@ Made make(const Plan& plan, const Events& events, std::stop_token stop) {
 
     report.line("Copying the program");
     copyTree(plan.installation.bundle, disc, stop);
+    atStep("program");
     const fs::path program = disc / layout::ProgramFolder;
     if (hasArtwork(plan.inputs)) {
         report.line("Converting the artwork");
@@ -217,19 +217,17 @@ Made make(const Plan& plan, const Events& events, std::stop_token stop) {
                                  ": cannot be copied: " + e.what());
     }
     copyVideos(plan, disc, report, stop);
+    atStep("videos");
     report.line(logo.get());
+    atStep("logo");
 
-    {
-        std::ofstream marker(disc / MarkerFile);
-        marker << "Made by " << MakerName << "\n";
-        if (!marker.flush())
-            core::throwIoError("Cannot write", disc / MarkerFile, errno);
-    }
+    writeManifest(disc);
     ::chmod(disc.c_str(), 0755);
 
     Made made{plan.inputs.out, plan.inputs.iso, {}};
     Scratch isoScratch;
     fs::path isoMade;
+    Claimed isoClaimed;
     if (plan.iso) {
         const std::string label = volumeLabel(plan.inputs.title.value_or("discfront"));
         report.line("Writing the disc image " + plan.inputs.iso->native() + " (volume " + label +
@@ -247,12 +245,13 @@ Made make(const Plan& plan, const Events& events, std::stop_token stop) {
         writeDiscImage(disc, isoMade, plan.inputs.title.value_or("discfront"),
                        "--iso " + plan.inputs.iso->native(), report.step("Disc image"), stop);
         ::chmod(isoMade.c_str(), 0644);
+        atStep("image");
     }
     if (stop.stop_requested())
         throw Cancelled{};
 
-    syncFolder(disc); // the disc is whole on the medium before it takes OUT's place
     putInPlace(plan, disc, scratch);
+    atStep("exchanged");
     if (plan.iso) {
         if (::rename(isoMade.c_str(), plan.iso->c_str()) != 0)
             throw std::runtime_error("--iso " + plan.inputs.iso->native() +

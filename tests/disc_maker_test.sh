@@ -116,6 +116,16 @@ check "remade disc replaces the old one" test ! -e "$out/mpeg/extras" -a -f "$ou
 check "ready frames taken as they are" cmp -s "$in/ready/Pic 000.bmp" "$out/a/frame000.bmp"
 check "the image is left as it was" test -f "$in/summer.iso"
 
+# A disc folder the publisher added a file to is theirs now: refused, naming the file, kept whole.
+echo "my notes" >"$out/mpeg/li/notes.txt"
+status=0
+make_disc --videos films --logo spin.gif out >"$work/stdout" 2>"$work/stderr" || status=$?
+check "a disc with the publisher's file is refused" test "$status" -eq 1
+check "the refusal names the file: $(cat "$work/stderr")" \
+    grep -qF "out: holds out/mpeg/li/notes.txt, which discfront-make-disc did not make" "$work/stderr"
+check "the publisher's file is kept" grep -qx "my notes" "$out/mpeg/li/notes.txt"
+rm "$out/mpeg/li/notes.txt"
+
 # The program from the image, in a real window: the publisher's title, background and card.
 start_xvfb 1024x768
 xorriso -osirrox on -indev "$in/summer.iso" -extract / "$work/extracted" >/dev/null 2>&1
