@@ -48,16 +48,19 @@ void registerPlugin(const std::string& file) {
 
 } // namespace
 
-void useCarriedPlugins(int codeFolder, const std::string& platform) {
+void useCarriedPlugins(int codeFolder, const std::vector<std::string>& platforms) {
     QCoreApplication::setLibraryPaths({});
     const std::string plugins = core::heldPath(codeFolder) + "/plugins/";
-    const std::string platformFile = "libq" + platform + ".so";
-    for (const std::string& kind :
-         {std::string("platforms"), std::string("platforminputcontexts")}) {
-        for (const std::string& name : pluginFiles(plugins + kind)) {
-            if (kind == "platforms" && name != platformFile)
-                continue;
-            registerPlugin(plugins + kind + "/" + name);
+    std::vector<std::string> kinds{"platforminputcontexts"};
+    for (const std::string& platform : platforms) {
+        if (platform == "xcb") {
+            registerPlugin(plugins + "platforms/libqxcb.so");
+        } else if (platform == "wayland") {
+            registerPlugin(plugins + "platforms/libqwayland-generic.so");
+            kinds.insert(kinds.end(), {"wayland-shell-integration", "wayland-decoration-client"});
         }
     }
+    for (const std::string& kind : kinds)
+        for (const std::string& name : pluginFiles(plugins + kind))
+            registerPlugin(plugins + kind + "/" + name);
 }

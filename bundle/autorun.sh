@@ -35,6 +35,23 @@ program=.discfront/discfront
 DISCFRONT_FOLDER=.discfront
 export DISCFRONT_FOLDER
 
+# An optical disc, or its image, reads fast only in order: there the program's files, in the
+# order of the manifest, which is the order the disc lays them out in, and the artwork are read
+# whole first, so the program finds them in memory instead of seeking for each piece it needs.
+case $(findmnt -n -o FSTYPE -T . 2>/dev/null) in
+iso9660 | udf | fuse.*iso* | fuse.*udf*)
+    if [ -f .discfront/manifest.sha256 ]; then
+        while read -r sum name; do
+            [ -f ".discfront/$name" ] && [ ! -L ".discfront/$name" ] &&
+                head -c 268435456 -- ".discfront/$name"
+        done <.discfront/manifest.sha256
+    fi >/dev/null 2>&1
+    for file in .discfront/artwork/*; do
+        [ -f "$file" ] && [ ! -L "$file" ] && head -c 268435456 -- "$file"
+    done >/dev/null 2>&1
+    ;;
+esac
+
 # The dynamic loader the program's header names, written here when the disc is made. It maps
 # the program only where the medium lets programs run, which is the question here; then the
 # program runs in place, through the loader when the medium shows no execute bits.
