@@ -3,16 +3,21 @@
 #include "maker/disc_manifest.hpp"
 #include "maker/disc_plan.hpp"
 #include "maker/file_checks.hpp"
+#include "maker/free_space.hpp"
 #include "maker/media_probe.hpp"
 #include "maker/parallel.hpp"
+#include "maker/picture_check.hpp"
 #include "maker/ready_frames.hpp"
 #include "maker/tool_run.hpp"
 
 #include "core/disc_layout.hpp"
 #include "core/file_mask.hpp"
 #include "core/name_order.hpp"
+#include "core/player_route.hpp"
+#include "core/posix_handles.hpp"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <map>
 #include <unistd.h>
 
@@ -40,6 +45,8 @@ public:
         title();
         player();
         program();
+        for (Problem& lacking : spaceProblems(plan_))
+            problems_.push_back(std::move(lacking));
         Checked result;
         result.problems = std::move(problems_);
         result.warnings = std::move(warnings_);
@@ -247,12 +254,13 @@ private:
             forEachParallel(pictures.size(), toolJobs(), [&](std::size_t k) {
                 const MediaInfo info = probeMedia(pictures[k], stop_);
                 if (info.problem)
-                    why[k] = *info.problem;
+                    why[k] = "not a picture ffmpeg can read: " + *info.problem;
+                else
+                    why[k] = damagedPicture(pictures[k], stop_);
             });
             for (std::size_t k = 0; k < pictures.size(); ++k)
                 if (why[k])
-                    problem(Input::Logo, "--logo " + pictures[k].native() +
-                                             ": not a picture ffmpeg can read: " + *why[k]);
+                    problem(Input::Logo, "--logo " + pictures[k].native() + ": " + *why[k]);
             return;
         }
         if (auto why = fileProblem(logo))
@@ -263,6 +271,9 @@ private:
         if (info.problem)
             return problem(Input::Logo,
                            what + ": not a picture or video ffmpeg can read: " + *info.problem);
+        if (info.still())
+            if (auto why = damagedPicture(logo, stop_))
+                return problem(Input::Logo, what + ": " + *why);
         plan_.logoKind = info.still() ? LogoKind::Still : LogoKind::Clip;
         plan_.logoDuration = info.duration;
     }
@@ -283,6 +294,8 @@ private:
             const MediaInfo info = probeMedia(*file, stop_);
             if (info.problem)
                 problem(input, what + ": not a picture ffmpeg can read: " + *info.problem);
+            else if (auto why = damagedPicture(*file, stop_))
+                problem(input, what + ": " + *why);
         }
     }
 
@@ -310,6 +323,15 @@ private:
             return problem(Input::Player, what + ": is not a program (neither an ELF executable "
                                                  "nor a script starting with #!)");
         plan_.player = player;
+        const fs::path discProgram =
+            plan_.installation.bundle / core::layout::ProgramFolder / core::layout::ProgramName;
+        const core::FileDescriptor fd(::open(player.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        const core::FileDescriptor disc(::open(discProgram.c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd)
+            if (auto why = core::playerRouteProblem(fd.get(), disc ? std::optional(disc.get())
+                                                                   : std::nullopt))
+                warnings_.push_back(
+                    {Input::Player, 0, what + ": may not start on viewers' computers: " + *why});
     }
 
     void program() {

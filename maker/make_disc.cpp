@@ -7,9 +7,12 @@
 #include "maker/disc_manifest.hpp"
 #include "maker/disc_plan.hpp"
 #include "maker/file_copy.hpp"
+#include "maker/free_space.hpp"
 #include "maker/leftovers.hpp"
 #include "maker/logo_frames.hpp"
+#include "maker/sizes.hpp"
 #include "maker/tool_run.hpp"
+#include "maker/volume_label.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -87,18 +90,6 @@ std::uintmax_t treeBytes(const fs::path& folder) {
     return bytes;
 }
 
-std::string humanSize(std::uintmax_t bytes) {
-    const char* units[] = {"B", "KB", "MB", "GB", "TB"};
-    double size = static_cast<double>(bytes);
-    int unit = 0;
-    while (size >= 1000 && unit < 4)
-        size /= 1000, ++unit;
-    char text[32];
-    std::snprintf(text, sizeof text, unit == 0 || size >= 10 ? "%.0f %s" : "%.1f %s", size,
-                  units[unit]);
-    return text;
-}
-
 void copyVideos(const Plan& plan, const fs::path& disc, Reporter& report, std::stop_token stop) {
     std::uintmax_t total = 0, done = 0;
     for (const auto& video : plan.videos)
@@ -170,6 +161,9 @@ Made make(const Plan& plan, const Events& events, std::stop_token stop) {
     if (plan.iso)
         removeLeftovers(*plan.iso);
     removeOldScratch();
+    // Checked again: the disks may have filled up since the inputs were checked.
+    if (const auto lacking = spaceProblems(plan); !lacking.empty())
+        throw std::runtime_error(lacking.front().message);
 
     Scratch scratch;
     const Claimed claimed = claimFolderBeside(plan.out, plan.inputs.out.native());

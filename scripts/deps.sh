@@ -5,8 +5,8 @@
 # Uses sudo when not root.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-wayland libgl-dev fonts-liberation ffmpeg
-    xorriso scdoc)
+packages=(cmake g++ make pkg-config qt6-base-dev qt6-wayland libgl-dev libicu-dev fonts-liberation
+    ffmpeg xorriso scdoc)
 if [[ "${1:-}" == --test ]]; then
     packages+=(libgtest-dev xvfb xauth x11-xserver-utils x11-utils xdotool imagemagick
         desktop-file-utils dbus-daemon at-spi2-core appstream shellcheck weston)

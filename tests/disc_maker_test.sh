@@ -42,6 +42,10 @@ echo "a letter, not a video" >"$in/not videos/letter.mpg"
 ffmpeg -nostdin -v error -f lavfi -i "testsrc2=s=120x90:r=10" -t 1 "$in/spin.gif"
 convert -size 640x480 xc:'#2040c0' "$in/bg.png"
 convert -size 300x400 xc:'#c04020' "$in/card.png"
+mkdir "$in/damaged logo"
+convert -size 200x100 gradient:red-blue "$in/damaged logo/a.png"
+head -c 300 "$in/damaged logo/a.png" >"$in/damaged logo/b cut.png"
+cp "$in/damaged logo/b cut.png" "$in/cut.png"
 cp "$in/spin.gif" "$in/locked.gif"
 chmod 000 "$in/locked.gif"
 echo "their work" >"$in/theirs/thesis.txt"
@@ -65,6 +69,8 @@ cases=(
     "--videos films --logo spin.gif locked/out|locked/out: cannot be made in locked: Permission denied"
     "--videos films --logo spin.gif --iso report.pdf out|--iso report.pdf: exists and is not a disc image; not replacing it"
     "--videos empty --logo spin.gif out|--videos empty: holds no videos (*.mpg)"
+    "--videos films --logo 'damaged logo' out|--logo damaged logo/b cut.png: is damaged: ffmpeg cannot decode it"
+    "--videos films --logo spin.gif --background cut.png out|--background cut.png: is damaged: ffmpeg cannot decode it"
     "--videos films --videos extras --videos extras --logo spin.gif out|--videos extras: its name clashes with extras (both become mpeg/extras)"
     "--videos films --logo bg.png --title $'two\nlines' out|--title: holds a line break or another control character"
     "--videos films --logo bg.png --credits-text $'a bell\a' out|--credits-text: holds a control character"
@@ -102,7 +108,10 @@ listing=$(xorriso -indev "$in/summer.iso" -find / -type f -exec lsdl 2>/dev/null
 for file in /autorun.sh /.discfront/discfront /mpeg/DMPEG; do
     check "image keeps $file executable" grep -qE "^-r-xr-xr-x .* '$file'$" <<<"$listing"
 done
-check "image volume label" grep -q "Volume Id *: Summer Films 2026" < <(xorriso -indev "$in/summer.iso" -pvd_info 2>/dev/null)
+check "image volume label" grep -q "Volume Id *: SUMMER_FILMS_2026$" < <(xorriso -indev "$in/summer.iso" -pvd_info 2>/dev/null)
+# The Joliet descriptor follows the primary one; its label is UCS-2 at byte 40.
+joliet=$(dd if="$in/summer.iso" bs=1 skip=$((17 * 2048 + 40)) count=32 status=none | iconv -f UTF-16BE -t UTF-8)
+check "Joliet volume label (got '$joliet')" test "$joliet" == "Summer Films 202"
 
 # Made again over its own disc: replaced whole, from 720 ready frames taken as they are.
 mkdir "$in/ready"

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The disc maker's library without making a disc: the volume label, running tools, and the
-// checks that list every problem of a publisher's inputs at once.
+// The disc maker's library without making a disc: the volume labels, xorriso's reasons, running
+// tools, and the checks that list every problem of a publisher's inputs at once.
 #include "maker/disc_image.hpp"
 #include "maker/disc_maker.hpp"
 #include "maker/tool_run.hpp"
+#include "maker/volume_label.hpp"
 
 #include "core/io_error.hpp"
 #include "disc_fixture.hpp"
@@ -11,25 +12,65 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <map>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-TEST(Maker, VolumeLabelIsReadableAscii) {
+TEST(Maker, VolumeLabelsAreReadable) {
     const struct {
-        std::string title, label;
+        std::string title, iso;
+        std::u16string joliet;
     } cases[] = {
-        {"Summer Films 2026", "Summer Films 2026"},
-        {"Летний кинофестиваль 2026", "Letniy kinofestival 2026"},
-        {"Fête d'été", "Fete dete"},
-        {"Łódź Straße", "Lodz Strasse"},
-        {"Ωραία Ελλάδα", "Oraia Ellada"},
-        {"東京 2026", "2026"}, // no letters we can spell: the words stay apart, none invented
-        {"  a\t b  ", "a b"},  // no leading, trailing or doubled spaces
-        {"東京", "DISCFRONT"}, // nothing left
-        {std::string(40, 'x'), std::string(32, 'x')},
-        {"Щщщщщщщщщ", "Shchshchshchshchshchshchshchshch"},
+        {"Summer Films 2026", "SUMMER_FILMS_2026", u"Summer Films 202"},
+        {"Щука Юлия", "SHCHUKA_YULIYA", u"Щука Юлия"},
+        {"Летний кинофестиваль 2026", "LETNIY_KINOFESTIVAL_2026", u"Летний кинофести"},
+        {"Fête d'été", "FETE_DETE", u"Fête d'été"},
+        {"Łódź Straße", "LODZ_STRASSE", u"Łódź Straße"},
+        {"Ωραία Ελλάδα", "ORAIA_ELLADA", u"Ωραία Ελλάδα"},
+        {"東京 2026", "DONG_JING_2026", u"東京 2026"},
+        {"  a\t b -- c  ", "A_B_C", u"a b -- c"},   // no leading, trailing or doubled "_"
+        {"a/b: c? *d*", "A_B_C_D", u"a_b_ c_ _d_"}, // what Joliet forbids
+        {"🎬🎬", "DISCFRONT", u"DISCFRONT"},          // nothing either can hold
+        {std::string(40, 'x'), std::string(32, 'X'), std::u16string(16, u'x')},
+        {"Щщщщщщщщщ", "SHCHSHCHSHCHSHCHSHCHSHCHSHCHSHCH", u"Щщщщщщщщщ"},
+        {"abcdefghijklmnopqrstuvwxyz01234 x", "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234",
+         u"abcdefghijklmnop"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(maker::volumeLabel(c.title), c.label) << c.title;
+    for (const auto& c : cases) {
+        EXPECT_EQ(maker::volumeLabel(c.title), c.iso) << c.title;
+        EXPECT_EQ(maker::jolietLabel(c.title), c.joliet) << c.title;
+    }
+}
+
+TEST(Maker, XorrisoFailuresTellTheirCause) {
+    const struct {
+        std::string errors, reason;
+    } cases[] = {
+        {"libisofs: FAILURE : File \"/big.mpg\" cannot be added to image because its size is "
+         "4 GiB or larger\nlibisofs: FAILURE : A file is bigger than supported by used "
+         "standard\nxorriso : FAILURE : Failed to prepare session write run\nxorriso : NOTE : "
+         "-return_with SORRY 32 triggered by problem severity FAILURE\n",
+         "File \"/big.mpg\" cannot be added to image because its size is 4 GiB or larger"},
+        {"libburn : SORRY : Cannot write desired amount of 32768 bytes. write(2) returned -1. : "
+         "No space left on device\nxorriso : FAILURE : libburn indicates failure with writing.\n",
+         "the disk is full where it goes (/media/stick)"},
+        {"xorriso : FAILURE : Image size 2743s exceeds free space on media 1024s\nlibisofs: "
+         "MISHAP : Image write cancelled\n",
+         "it needs 5.6 MB and only 2.1 MB is free where it goes (/media/stick)"},
+        {"xorriso : SORRY : Cannot open file\nxorriso : aborting : -abort_on 'FAILURE' "
+         "encountered 'FAILURE'\nxorriso : FATAL : Disk read error\n",
+         "Disk read error"},
+        {"some other words: no severity at all\n", "no severity at all"},
+    };
+    for (const auto& c : cases) {
+        maker::ToolResult result;
+        result.exitStatus = 32;
+        result.errors = c.errors;
+        EXPECT_EQ(maker::xorrisoReason(result, "/media/stick"), c.reason) << c.errors;
+    }
 }
 
 TEST(Maker, ToolsRunWithoutAShellAndTellTheirReason) {
@@ -79,4 +120,71 @@ TEST(Maker, EveryProblemIsListedWithItsInput) {
     EXPECT_NE(found[maker::Input::Out].find("not made by"), std::string::npos);
     EXPECT_NE(found[maker::Input::Setup].find("the disc's program is not there"),
               std::string::npos);
+}
+
+// The disc folder is built beside OUT and the image beside itself: each place must hold its part,
+// and one disk both. Needs a mount namespace of its own (root, or a user namespace) for the small
+// disks; a child process mounts them and writes each case's problems to a file.
+TEST(Maker, ADiscThatDoesNotFitIsRefusedBeforeAnyWork) {
+    DiscFixture in;
+    const auto film = in.file("films/a.mpg");
+    std::filesystem::resize_file(film, 3'000'000);
+    const struct {
+        std::string out, iso;   // relative to the fixture; "small" holds 4 MB, "mid" 24 MB
+        std::string outProblem; // a part of the problem for OUT, or empty for none
+        std::string isoProblem;
+    } cases[] = {
+        {"small/out", "", "small/out: the disc needs ", ""},
+        {"out", "small/x.iso", "", "small/x.iso: the image needs "},
+        {"mid/out", "mid/x.iso", "", "the disc folder and the image, on one disk, need "},
+        {"out", "x.iso", "", ""},
+    };
+    const std::filesystem::path results = in.path("results");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", in.folder("small").c_str(), "tmpfs", 0, "size=4m") != 0 ||
+            ::mount("tmpfs", in.folder("mid").c_str(), "tmpfs", 0, "size=24m") != 0)
+            ::_exit(77);
+        std::ofstream written(results);
+        for (const auto& c : cases) {
+            maker::Inputs inputs;
+            inputs.videos = {in.path("films")};
+            inputs.logo = in.path("no-logo.gif");
+            inputs.out = in.path(c.out);
+            if (!c.iso.empty())
+                inputs.iso = in.path(c.iso);
+            const auto checked = maker::check(inputs, {in.path("no-bundle"), in.path("no-player")});
+            for (const auto& problem : checked.problems)
+                if (problem.input == maker::Input::Out || problem.input == maker::Input::Iso)
+                    written << (problem.input == maker::Input::Out ? "out " : "iso ")
+                            << problem.message << '\n';
+            written << "--\n";
+        }
+        written.close(); // _exit flushes nothing
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no mount namespace here";
+    std::ifstream read(results);
+    for (const auto& c : cases) {
+        std::string out, iso, line;
+        while (std::getline(read, line) && line != "--")
+            (line.starts_with("out ") ? out : iso) += line.substr(4);
+        for (const auto& [found, expected] : {std::pair{out, c.outProblem}, {iso, c.isoProblem}})
+            if (expected.empty()) {
+                EXPECT_EQ(found, "") << c.out << " " << c.iso;
+            } else {
+                EXPECT_NE(found.find(expected), std::string::npos) << found;
+            }
+        if (!c.outProblem.empty() || !c.isoProblem.empty()) {
+            EXPECT_NE((out + iso).find("MB is free in " + in.root().native()), std::string::npos)
+                << out + iso;
+        }
+    }
 }
