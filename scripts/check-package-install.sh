@@ -3,8 +3,9 @@
 # Installs the Debian packages into a clean Debian 12 root (mmdebstrap, variant apt) as a user
 # would, with `apt-get install ./*.deb`: their dependencies must come along. There the maker makes
 # the demo disc, the installed program and the disc's own autorun.sh each open their window under
-# Xvfb and end with 0 on Escape; `apt-get purge` and `autoremove --purge` must then leave the root
-# as it was before the install, file for file.
+# Xvfb and end with 0 on Escape, and Disc Maker opens from its desktop entry and ends with 0 when
+# closed; `apt-get purge` and `autoremove --purge` must then leave the root as it was before the
+# install, file for file.
 # Usage: bash scripts/check-package-install.sh [PACKAGE_DIR [BUILD_DIR]]
 #   PACKAGE_DIR  the .deb files (default build-package/, as scripts/package.sh makes them)
 #   BUILD_DIR    a build holding the demo disc's media, made here if missing (default build/)
@@ -22,7 +23,7 @@ die() {
 [[ $(id -u) -eq 0 ]] || die "needs root (chroot and a mount namespace)"
 debs=("$packages_dir"/*.deb)
 [[ -e ${debs[0]} ]] || die "no .deb in $packages_dir: bash scripts/package.sh first"
-for tool in mmdebstrap Xvfb xdotool; do
+for tool in mmdebstrap Xvfb xdotool openbox xprop; do
     command -v "$tool" >/dev/null || die "$tool is missing: bash scripts/deps.sh --package"
 done
 [[ -f $build/CMakeCache.txt ]] || cmake -S "$repo" -B "$build" >/dev/null
@@ -39,7 +40,8 @@ cp "${debs[@]}" "$root/check/"
 cp -R "$build/demo-disc" "$root/check/demo"
 cp -R "$repo/assets/demo" "$root/check/demo-art"
 
-start_xvfb 1024x768
+start_xvfb 1280x800
+start_window_manager
 
 # inside COMMAND: runs COMMAND with bash in the root, as root, with the X server's socket, /proc
 # and /dev; the mounts live in a namespace of their own and end with it.
@@ -65,11 +67,11 @@ files() {
         -o -path /var/log -o -path /var/cache/debconf -o -path /var/cache/ldconfig -o -path /run \) -prune -o -print' | sort
 }
 
-# opens_and_ends NAME COMMAND: COMMAND in the root opens a window named NAME under Xvfb, and
-# Escape ends it with 0.
+# opens_and_ends NAME KEY COMMAND: COMMAND in the root opens a window named NAME under Xvfb, and
+# KEY ends it with 0.
 opens_and_ends() {
     local window status=0
-    inside "$2" >"$work/app.log" 2>&1 &
+    inside "$3" >"$work/app.log" 2>&1 &
     app_pid=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) ||
         true
@@ -79,7 +81,7 @@ opens_and_ends() {
         return 1
     fi
     sleep 0.5
-    xdotool windowfocus --sync "$window" key Escape
+    xdotool windowactivate --sync "$window" key "$2"
     timeout 10 tail --pid="$app_pid" -f /dev/null || true
     wait "$app_pid" || status=$?
     app_pid=''
@@ -100,10 +102,18 @@ check "the maker makes the demo disc" inside 'cd /check &&
         --player demo/mpeg/DMPEG --background demo-art/background.png \
         --credits demo-art/credits.png --credits-text "$(cat demo-art/credits.txt)" \
         /root/disc >/check/maker.log 2>&1 || { cat /check/maker.log; exit 1; }'
-check "the manual pages open" inside 'man -P cat discfront >/dev/null 2>&1 || test -s /usr/share/man/man1/discfront.1.gz'
-check "the installed program opens the demo disc" opens_and_ends discfront 'cd /root/disc && exec discfront'
-check "the disc's autorun.sh opens it with its own program" opens_and_ends discfront \
+check "the manual pages are there" inside 'for page in discfront discfront-make-disc discfront-maker; do
+    test -s /usr/share/man/man1/$page.1.gz || exit 1; done'
+check "the installed program opens the demo disc" opens_and_ends discfront Escape \
+    'cd /root/disc && exec discfront'
+check "the disc's autorun.sh opens it with its own program" opens_and_ends discfront Escape \
     'cd /root/disc && exec sh autorun.sh'
+check "the desktop's menu holds Disc Maker" inside \
+    'grep -qx "Exec=discfront-maker" /usr/share/applications/discfront-maker.desktop &&
+     test -s /usr/share/icons/hicolor/48x48/apps/discfront-maker.png && test -s /usr/share/man/man1/discfront-maker.1.gz'
+# The menu's command, as a desktop runs it; closed as with its close button.
+check "Disc Maker opens and closes" opens_and_ends 'Disc Maker' alt+F4 \
+    'cd /root && exec $(sed -n "s/^Exec=//p" /usr/share/applications/discfront-maker.desktop)'
 
 echo "apt-get purge"
 inside 'rm -rf /root/disc && apt-get purge -y -qq discfront discfront-maker &&

@@ -11,7 +11,7 @@ if [[ "${1:-}" == --test ]]; then
     packages+=(libgtest-dev xvfb xauth x11-xserver-utils x11-utils xdotool imagemagick
         desktop-file-utils dbus-daemon at-spi2-core appstream shellcheck weston)
 elif [[ "${1:-}" == --package ]]; then
-    packages+=(dpkg-dev debhelper lintian mmdebstrap xvfb xdotool imagemagick)
+    packages+=(dpkg-dev debhelper lintian mmdebstrap xvfb xdotool x11-utils openbox imagemagick)
 fi
 
 missing=()
