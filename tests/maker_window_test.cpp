@@ -159,6 +159,7 @@ TEST_F(MakerWindowTest, EveryProblemIsShownUnderItsInput) {
     form->addVideoFolder(q(publisher.path("films")));
     form->setPath(Input::Background, q(publisher.path("notes.txt")));
     form->setPath(Input::Credits, q(publisher.path("gone.png")));
+    form->setPath(Input::Player, q(publisher.file("player.sh", "#!sh\n")));
     form->setPath(Input::Folder, q(publisher.path("no/such/folder/disc")));
     form->findChild<QLineEdit*>(QStringLiteral("title"))->setText(QString(120, u'x'));
     settle();
@@ -175,6 +176,8 @@ TEST_F(MakerWindowTest, EveryProblemIsShownUnderItsInput) {
         {Input::Background, "notes.txt: not a picture"},
         {Input::Credits, "gone.png"},
         {Input::Title, "120 characters long"},
+        {Input::Player, "Note: "}, // a warning: it may not start on viewers' computers
+        {Input::Player, "without a full path"},
         {Input::Folder, "folder"},
         {Input::Logo, ""}, // not given yet: not a problem before Make
     };
@@ -210,8 +213,14 @@ TEST_F(MakerWindowTest, MakeShowsItsStepsAndCancelLeavesNothingBehind) {
     form->addVideoFolder(q(publisher.path("films")));
     form->setPath(Input::Logo, q(logo));
     form->setPath(Input::Folder, q(out.path("disc")));
+    // A player the maker warns of: a note, which does not stop Make.
+    form->setPath(Input::Player, q(publisher.file("player.sh", "#!sh\n")));
     auto* make = form->findChild<QPushButton*>(QStringLiteral("make"));
     auto* cancel = form->findChild<QPushButton*>(QStringLiteral("cancel"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return form->problemText(Input::Player).startsWith(QStringLiteral("Note: ")); },
+        30000))
+        << problems();
 
     make->click();
     ASSERT_TRUE(cancel->isEnabled());

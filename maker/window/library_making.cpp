@@ -116,10 +116,15 @@ void LibraryMaking::check(const PublisherInputs& in) {
         Problems problems;
         try {
             // Where the folder goes is the window's own problem until one is given.
-            for (const maker::Problem& p :
-                 maker::check(makerInputs(in, in.folder), installation_, stop).problems)
+            const maker::Checked checked =
+                maker::check(makerInputs(in, in.folder), installation_, stop);
+            for (const maker::Problem& p : checked.problems)
                 if (!(p.input == maker::Input::Out && in.folder.isEmpty()))
                     problems.push_back(windowProblem(p));
+            for (const maker::Problem& p : checked.warnings) {
+                problems.push_back(windowProblem(p));
+                problems.back().warning = true;
+            }
         } catch (const maker::Cancelled&) {
             return;
         } catch (const std::exception& e) {

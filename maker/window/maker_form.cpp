@@ -451,9 +451,14 @@ void MakerForm::checkInputs() {
 
 void MakerForm::showProblems(const Problems& problems) {
     std::map<Input, QStringList> byInput;
-    for (const Problem& p : problems)
-        if (!byInput[p.input].contains(p.text))
-            byInput[p.input] << p.text;
+    blocking_.clear();
+    for (const Problem& p : problems) {
+        const QString text = p.warning ? QStringLiteral("Note: ") + p.text : p.text;
+        if (!byInput[p.input].contains(text))
+            byInput[p.input] << text;
+        if (!p.warning)
+            blocking_.insert(p.input);
+    }
     for (auto& [input, row] : rows_) {
         const QString text = byInput.count(input) ? byInput[input].join(u'\n') : QString();
         row.problem->setText(text);
@@ -469,7 +474,7 @@ void MakerForm::make() {
     makeProblems_.clear();
     checkInputs();
     for (auto& [input, row] : rows_)
-        if (!row.problem->text().isEmpty()) {
+        if (blocking_.contains(input)) {
             summary_->setText(QStringLiteral("Nothing was made: see what is marked above."));
             row.field->setFocus();
             return;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 class PathEdit;
 class QGridLayout;
@@ -82,6 +83,7 @@ private:
     QTimer* checkTimer_ = nullptr;   // and into one check by the maker
     PreviewLogo* logo_ = nullptr;
     std::map<Input, Row> rows_;
+    std::set<Input> blocking_; // inputs shown with a problem that stops Make (not a note)
     std::map<Input, PathEdit*> paths_;
     QListWidget* videos_ = nullptr;
     QLineEdit* title_ = nullptr;

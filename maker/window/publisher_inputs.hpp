@@ -24,7 +24,8 @@ enum class Input { Videos, Logo, Background, Credits, CreditsText, Title, Player
 
 struct Problem {
     Input input;
-    QString text; // plain words: what is wrong and what to do
+    QString text;         // plain words: what is wrong and what to do
+    bool warning = false; // the disc can be made all the same; the publisher should know
 };
 
 using Problems = std::vector<Problem>;
