@@ -35,20 +35,21 @@ program=.discfront/discfront
 DISCFRONT_FOLDER=.discfront
 export DISCFRONT_FOLDER
 
-# An optical disc, or its image, reads fast only in order: there the program's files, in the
-# order of the manifest, which is the order the disc lays them out in, and the artwork are read
-# whole first, so the program finds them in memory instead of seeking for each piece it needs.
+# An optical disc, or its image, reads fast only in order: there the files a start reads, listed
+# by the maker in the order it laid them out, are read whole first, so the program finds them in
+# memory instead of seeking for each piece. Only regular files inside the program's folder, each
+# bounded: the list is the disc's, like everything else here.
 case $(findmnt -n -o FSTYPE -T . 2>/dev/null) in
 iso9660 | udf | fuse.*iso* | fuse.*udf*)
-    if [ -f .discfront/manifest.sha256 ]; then
-        while read -r sum name; do
-            [ -f ".discfront/$name" ] && [ ! -L ".discfront/$name" ] &&
-                head -c 268435456 -- ".discfront/$name"
-        done <.discfront/manifest.sha256
+    list=.discfront/start-files
+    if [ -f "$list" ] && [ ! -L "$list" ]; then
+        head -c 65536 -- "$list" | while IFS= read -r name; do
+            case $name in
+            *..* | */) continue ;;
+            .discfront/*) [ -f "$name" ] && [ ! -L "$name" ] && head -c 268435456 -- "$name" ;;
+            esac
+        done
     fi >/dev/null 2>&1
-    for file in .discfront/artwork/*; do
-        [ -f "$file" ] && [ ! -L "$file" ] && head -c 268435456 -- "$file"
-    done >/dev/null 2>&1
     ;;
 esac
 

@@ -43,6 +43,9 @@ inline constexpr std::string_view BackgroundFile = "background.png";
 inline constexpr std::string_view CreditsFile = "credits.png";
 inline constexpr std::string_view TitleFile = "title.txt";
 inline constexpr std::string_view CreditsTextFile = "credits.txt"; // what the card says, spoken
+// The files a start reads, one root-relative path a line, in the order they lie on an image:
+// the start script reads them ahead where seeking is slow (inside ProgramFolder).
+inline constexpr std::string_view StartFilesList = "start-files";
 
 struct Size {
     int width;

@@ -76,28 +76,35 @@ std::string xorrisoReason(const ToolResult& result, const std::filesystem::path&
 
 void writeDiscImage(const std::filesystem::path& disc, const std::filesystem::path& to,
                     const std::string& title, const std::string& what,
+                    const std::vector<std::string>& firstFiles,
                     const std::function<void(double)>& progress, std::stop_token stop) {
     // -r keeps execute bits and makes every file readable by all; -J with long names for
     // systems that read Joliet only, converted from UTF-8 whatever the locale (in the C locale
     // xorriso would turn every other letter into "_"); level 3 takes files of 4 GiB and more.
-    const ToolResult result =
-        runTool({"xorriso", "-as", "mkisofs", "-r", "-J", "-joliet-long", "-input-charset", "UTF-8",
-                 "-iso-level", "3", "-V", volumeLabel(title), "-o", to.native(), disc.native()},
-                {.onLine =
-                     [&](std::string_view line, bool) {
-                         // "xorriso : UPDATE :  41.52% done, estimate finish ..."
-                         const auto at = line.find("% done");
-                         if (!progress || at == std::string_view::npos)
-                             return;
-                         auto start = line.rfind(' ', at);
-                         double percent = 0;
-                         start = start == std::string_view::npos ? 0 : start + 1;
-                         if (std::from_chars(line.data() + start, line.data() + at, percent).ec ==
-                             std::errc())
-                             progress(percent / 100);
-                     },
-                 .stop = stop,
-                 .timeLimit = {}});
+    std::vector<std::string> command = {
+        "xorriso",        "-as",   "mkisofs",    "-r", "-J", "-joliet-long",
+        "-input-charset", "UTF-8", "-iso-level", "3",  "-V", volumeLabel(title)};
+    // A higher weight lies at a lower address; everything else keeps weight 0, after them.
+    for (std::size_t i = 0; i < firstFiles.size(); ++i)
+        command.insert(command.end(), {"--sort-weight", std::to_string(firstFiles.size() - i),
+                                       "/" + firstFiles[i]});
+    command.insert(command.end(), {"-o", to.native(), disc.native()});
+    const ToolResult result = runTool(
+        command, {.onLine =
+                      [&](std::string_view line, bool) {
+                          // "xorriso : UPDATE :  41.52% done, estimate finish ..."
+                          const auto at = line.find("% done");
+                          if (!progress || at == std::string_view::npos)
+                              return;
+                          auto start = line.rfind(' ', at);
+                          double percent = 0;
+                          start = start == std::string_view::npos ? 0 : start + 1;
+                          if (std::from_chars(line.data() + start, line.data() + at, percent).ec ==
+                              std::errc())
+                              progress(percent / 100);
+                      },
+                  .stop = stop,
+                  .timeLimit = {}});
     if (!result.ok())
         throw std::runtime_error(what +
                                  ": cannot be written: " + xorrisoReason(result, to.parent_path()));

@@ -11,6 +11,7 @@
 #include "maker/leftovers.hpp"
 #include "maker/logo_frames.hpp"
 #include "maker/sizes.hpp"
+#include "maker/start_files.hpp"
 #include "maker/tool_run.hpp"
 #include "maker/volume_label.hpp"
 
@@ -215,6 +216,7 @@ Made make(const Plan& plan, const Events& events, std::stop_token stop) {
     report.line(logo.get());
     atStep("logo");
 
+    const std::vector<std::string> startFiles = writeStartFiles(disc);
     writeManifest(disc);
     ::chmod(disc.c_str(), 0755);
 
@@ -237,7 +239,8 @@ Made make(const Plan& plan, const Events& events, std::stop_token stop) {
         isoMade = name;
         isoScratch.add(isoMade);
         writeDiscImage(disc, isoMade, plan.inputs.title.value_or("discfront"),
-                       "--iso " + plan.inputs.iso->native(), report.step("Disc image"), stop);
+                       "--iso " + plan.inputs.iso->native(), startFiles, report.step("Disc image"),
+                       stop);
         ::chmod(isoMade.c_str(), 0644);
         atStep("image");
     }

@@ -9,7 +9,7 @@ packages=(cmake g++ make pkg-config qt6-base-dev qt6-wayland libgl-dev libicu-de
     ffmpeg xorriso scdoc)
 if [[ "${1:-}" == --test ]]; then
     packages+=(libgtest-dev xvfb xauth x11-xserver-utils x11-utils xdotool imagemagick
-        desktop-file-utils dbus-daemon at-spi2-core appstream shellcheck weston)
+        desktop-file-utils dbus-daemon at-spi2-core appstream shellcheck weston libfuse3-dev fuse3)
 elif [[ "${1:-}" == --package ]]; then
     packages+=(dpkg-dev debhelper lintian mmdebstrap xvfb xdotool x11-utils openbox imagemagick)
 fi

@@ -7,12 +7,17 @@
 #include "core/launch_command.hpp"
 #include "core/panel_state.hpp"
 #include "core/process_launch.hpp"
+#include "core/read_ahead.hpp"
 #include "core/script_start.hpp"
 #include "core/viewer_error.hpp"
 #include "platform/exit_watch.hpp"
+#include "platform/picture.hpp"
 
+#include <exception>
+#include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 TForm1* Form1 = nullptr;
 
@@ -74,6 +79,20 @@ void showFrame(TForm1& form, int position) {
                             "the folder holds " + std::to_string(form.flb1->Count()) +
                                 " pictures (" + std::string(core::layout::LogoMask) + ")");
     form.Image1->LoadPictureFromFile(folder / form.flb1->Item(position));
+}
+
+// Every frame, in list order, which is the order the maker lays them out on a disc.
+void readLogoAhead(TForm1& form) {
+    std::vector<std::filesystem::path> frames;
+    try {
+        const auto folder =
+            form.Owner()->Disc().resolve(core::layout::LogoFolder, core::Entry::Folder);
+        for (int i = 0; i < form.flb1->Count(); ++i)
+            frames.push_back(folder / form.flb1->Item(i));
+    } catch (const std::exception&) {
+        return; // the ticks meet the same failure and report it
+    }
+    core::readAhead(frames, MaxPictureBytes);
 }
 
 core::PressButton pressButton(TMouseButton button) {
@@ -187,6 +206,8 @@ void TForm1::Timer1Timer(TObject*) {
 }
 
 void TForm1::FormExpose(TObject*) {
+    if (!std::exchange(logoReadAhead_, true))
+        readLogoAhead(*this);
     if (const auto at = std::exchange(frameBehind_, std::nullopt))
         showFrameReportedOnce(*at);
 }

@@ -63,6 +63,9 @@ private:
     // The position a tick reached while the window could not be seen: no frame is read or drawn
     // then, and this one is shown when the window is exposed again.
     std::optional<int> frameBehind_;
+    // The logo's frames are read ahead once, after the window is first seen: nothing then
+    // competes with the start for the drive, and no tick waits for it.
+    bool logoReadAhead_ = false;
 };
 
 extern TForm1* Form1;
