@@ -4,8 +4,10 @@
 // time needs for them. A request that does not follow the one before on the image (within a
 // drive's own read-ahead of 64 KiB) is a seek.
 //
-// usage: medium_model LAYOUT LOG [--before PREFIX] [--rate BYTES_PER_SECOND] [--seek SECONDS]
-//   --before: only the requests before the first for a path starting with PREFIX;
+// usage: medium_model LAYOUT LOG [--from PREFIX] [--before PREFIX] [--rate BYTES_PER_SECOND]
+//                     [--seek SECONDS] [--request SECONDS]
+//   --from, --before: only the requests from the first for a path starting with PREFIX, or
+//   before it; --seek is what each seek costs, --request what every request costs (a stick);
 //   LAYOUT: "block<TAB>size<TAB>path" per file (2048-byte blocks, as xorriso reports them);
 //   LOG: the counting medium's log. Prints "requests N seeks N bytes N seconds S".
 #include <algorithm>
@@ -39,12 +41,16 @@ int main(int argc, char* argv[]) {
                      argv[0]);
         return 2;
     }
-    double rate = 15e6, seek = 0.1;
-    std::string before;
+    double rate = 15e6, seek = 0.1, request = 0;
+    std::string from, before;
     for (int i = 3; i + 1 < argc; i += 2) {
         const double value = std::strtod(argv[i + 1], nullptr);
         if (std::strcmp(argv[i], "--before") == 0)
             before = argv[i + 1];
+        else if (std::strcmp(argv[i], "--from") == 0)
+            from = argv[i + 1];
+        else if (std::strcmp(argv[i], "--request") == 0)
+            request = value;
         else if (std::strcmp(argv[i], "--rate") == 0)
             rate = value;
         else if (std::strcmp(argv[i], "--seek") == 0)
@@ -68,6 +74,9 @@ int main(int argc, char* argv[]) {
         const std::string path = field(line);
         if (!before.empty() && path.starts_with(before))
             break;
+        if (!from.empty() && !path.starts_with(from))
+            continue;
+        from.clear();
         const auto place = places.find(path);
         if (place == places.end()) {
             ++unknown;
@@ -86,7 +95,8 @@ int main(int argc, char* argv[]) {
         ++requests;
     }
     std::printf("requests %lld seeks %lld bytes %lld seconds %.2f\n", requests, seeks, bytes,
-                static_cast<double>(bytes) / rate + static_cast<double>(seeks) * seek);
+                static_cast<double>(bytes) / rate + static_cast<double>(seeks) * seek +
+                    static_cast<double>(requests) * request);
     if (unknown > 0)
         std::fprintf(stderr, "medium_model: %lld requests for files not in the layout\n", unknown);
     return 0;
