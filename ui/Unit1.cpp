@@ -186,7 +186,7 @@ void playVideo(TForm1& form, const std::filesystem::path& folder, const std::str
 
 // A folder that cannot be entered ends this at that step: the animation then stays off.
 void TForm1::FormCreate(TObject*) {
-    FrameStep = 5;
+    FrameStep = core::layout::StartFrameStep;
     saying(LogoMissing, [this] { flb1->SetDirectory(std::string(core::layout::LogoFolder)); });
     saying(VideosMissing,
            [this] { flb2->SetDirectory(std::string(core::layout::FirstVideoFolder)); });

@@ -163,7 +163,7 @@ TForm1::TForm1(TApplication* Owner) : TForm(Owner) {
 
     Timer1 = new TTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->SetInterval(100);
+    Timer1->SetInterval(core::layout::TickMilliseconds);
     Timer1->SetEnabled(true);
     Timer1->OnTimer = handler(this, &TForm1::Timer1Timer);
 }
