@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/elf_interpreter.hpp"
 
+#include "core/file_bytes.hpp"
+
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -13,28 +15,16 @@ namespace core {
 
 namespace {
 
-bool readAt(int fd, void* into, std::size_t size, std::uint64_t offset) {
-    auto* bytes = static_cast<char*>(into);
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, bytes + got, size - got, static_cast<off_t>(offset + got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 template <typename Header, typename ProgramHeader>
 std::optional<std::filesystem::path> interpreterOf(int fd) {
     Header header{};
-    if (!readAt(fd, &header, sizeof header, 0) || header.e_phentsize != sizeof(ProgramHeader))
+    if (!readExactlyAt(fd, &header, sizeof header, 0) ||
+        header.e_phentsize != sizeof(ProgramHeader))
         return std::nullopt;
     for (unsigned i = 0; i < header.e_phnum; ++i) {
         ProgramHeader entry{};
-        if (!readAt(fd, &entry, sizeof entry, header.e_phoff + std::uint64_t{i} * sizeof entry))
+        if (!readExactlyAt(fd, &entry, sizeof entry,
+                           header.e_phoff + std::uint64_t{i} * sizeof entry))
             return std::nullopt;
         if (entry.p_type != PT_INTERP)
             continue;
@@ -42,7 +32,7 @@ std::optional<std::filesystem::path> interpreterOf(int fd) {
         if (entry.p_filesz < 2 || entry.p_filesz > PATH_MAX)
             return std::nullopt;
         std::string name(entry.p_filesz, '\0');
-        if (!readAt(fd, name.data(), name.size(), entry.p_offset) || name.back() != '\0')
+        if (!readExactlyAt(fd, name.data(), name.size(), entry.p_offset) || name.back() != '\0')
             return std::nullopt;
         name.pop_back();
         if (name.find('\0') != std::string::npos || !name.starts_with('/'))
@@ -56,7 +46,7 @@ std::optional<std::filesystem::path> interpreterOf(int fd) {
 
 std::optional<std::filesystem::path> elfInterpreter(int fd) {
     unsigned char ident[EI_NIDENT] = {};
-    if (!readAt(fd, ident, sizeof ident, 0) || std::memcmp(ident, ELFMAG, SELFMAG) != 0)
+    if (!readExactlyAt(fd, ident, sizeof ident, 0) || std::memcmp(ident, ELFMAG, SELFMAG) != 0)
         return std::nullopt;
     const unsigned char nativeOrder =
         std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace core {
 
@@ -67,6 +68,20 @@ std::string readFileBytes(const std::filesystem::path& file, std::size_t maxByte
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     return bytes;
+}
+
+bool readExactlyAt(int fd, void* into, std::size_t size, std::uint64_t offset) {
+    auto* bytes = static_cast<char*>(into);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, bytes + got, size - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 } // namespace core

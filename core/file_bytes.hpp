@@ -4,6 +4,7 @@
 #include "core/posix_handles.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -18,5 +19,9 @@ FileDescriptor openRegularFile(const std::filesystem::path& file, std::size_t ma
 // never read), or a file larger than the bound, whatever size it claims (a /proc file says 0).
 // Works on names that are not UTF-8, which Qt's file classes cannot open.
 std::string readFileBytes(const std::filesystem::path& file, std::size_t maxBytes);
+
+// Reads exactly `size` bytes at `offset` of `fd` into `into`, going on after interruptions;
+// false when the file ends first or a read fails.
+bool readExactlyAt(int fd, void* into, std::size_t size, std::uint64_t offset);
 
 } // namespace core

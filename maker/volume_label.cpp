@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "maker/volume_label.hpp"
 
+#include "core/file_bytes.hpp"
 #include "core/io_error.hpp"
 #include "core/posix_handles.hpp"
 #include "core/utf8.hpp"
@@ -39,19 +40,6 @@ std::string inAscii(std::string_view text) {
     std::string spelt;
     unicode.toUTF8String(spelt);
     return spelt;
-}
-
-// Reads exactly `bytes` at `offset`, or fails.
-bool readAt(int fd, char* into, std::size_t bytes, off_t offset) {
-    for (std::size_t got = 0; got < bytes;) {
-        const ssize_t n = ::pread(fd, into + got, bytes - got, offset + static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -107,7 +95,7 @@ void writeJolietLabel(const std::filesystem::path& image, const std::u16string& 
         core::throwIoError("Cannot write", image, errno);
     for (off_t sector = First; sector < Last; ++sector) {
         std::array<char, 91> head{};
-        if (!readAt(fd.get(), head.data(), head.size(), sector * Sector) ||
+        if (!core::readExactlyAt(fd.get(), head.data(), head.size(), sector * Sector) ||
             std::string_view(head.data() + 1, 5) != "CD001" || head[0] == '\xff')
             break;
         const std::string_view escape(head.data() + 88, 3);
