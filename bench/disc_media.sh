@@ -57,7 +57,7 @@ start() {
     wait "$app_pid" 2>/dev/null || true
     app_pid=''
     medium_unmount
-    written=$(du -sb "$work/home" "$work/run" | awk '{ n += $1 } END { print n }')
+    written=$(find "$work/home" "$work/run" -type f -printf '%s\n' | awk '{ n += $1 } END { print n + 0 }')
 }
 # The bare window ends itself after its first paint.
 bare() {
@@ -82,4 +82,5 @@ inplace=$(seconds disc "$work/usb-x.log" "${usb[@]}") inplace_written=$written
 start disc "$work/usb.log" --hide-exec -- sh autorun.sh
 hidden=$(seconds disc "$work/usb.log" "${usb[@]}")
 echo "USB 2: start without execute bits $hidden s against $inplace s with them:" \
-    "$(ratio "$hidden" "$inplace")x; written $written bytes (with execute bits $inplace_written)"
+    "$(ratio "$hidden" "$inplace")x; files written to memory or the cache: $written bytes" \
+    "(with execute bits $inplace_written)"
