@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "credits.hpp"
 
+#include "card_text.hpp"
 #include "effects.hpp"
-#include "fonts.hpp"
 #include "rng.hpp"
 
-#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,14 +18,6 @@ constexpr QSize kSize(129, 187);
 constexpr int kSupersample = 4;
 constexpr int kVisibleHeight = 184;
 constexpr unsigned kBoltSeed = 211; // picked for a bolt that crosses the card's empty middle
-
-struct TextLine {
-    const char* text;
-    int pixelSize;
-    bool bold;
-    int baseline;
-    QColor colour;
-};
 
 const QColor kOrange(255, 146, 36);
 const QColor kPaleOrange(255, 196, 120);
@@ -108,23 +99,6 @@ void paintLightning(QImage& canvas) {
                  QPen(QColor(240, 224, 255), 0.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
-// Drawn at the final size with full hinting: at 11 px only hinted glyphs stay sharp.
-void paintText(QImage& card) {
-    QPainter p(&card);
-    for (const TextLine& line : kLines) {
-        const QFont font =
-            requireFont(QStringLiteral("Liberation Sans"), line.pixelSize,
-                        line.bold ? QFont::Bold : QFont::Normal, QFont::PreferFullHinting);
-        const QString text = QString::fromLatin1(line.text);
-        const int x = (kSize.width() - QFontMetrics(font).horizontalAdvance(text)) / 2;
-        p.setFont(font);
-        p.setPen(QColor(0, 0, 0, 220));
-        p.drawText(x + 1, line.baseline + 1, text);
-        p.setPen(line.colour);
-        p.drawText(x, line.baseline, text);
-    }
-}
-
 } // namespace
 
 QString creditsText() {
@@ -142,6 +116,6 @@ QImage paintCredits() {
     paintLightning(canvas);
     QImage card = canvas.scaled(kSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                       .convertToFormat(QImage::Format_RGB32);
-    paintText(card);
+    paintCentredLines(card, kLines);
     return card;
 }

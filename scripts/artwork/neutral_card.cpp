@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "neutral_card.hpp"
 
+#include "card_text.hpp"
 #include "effects.hpp"
-#include "fonts.hpp"
 
 #include <QConicalGradient>
-#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -17,14 +16,6 @@ constexpr int kSupersample = 4;
 constexpr int kVisibleHeight = 184;
 constexpr QPointF kDisc(64.5, 60);
 constexpr qreal kDiscRadius = 33;
-
-struct TextLine {
-    const char* text;
-    int pixelSize;
-    bool bold;
-    int baseline;
-    QColor colour;
-};
 
 const QColor kSilver(226, 228, 240);
 const QColor kPale(170, 176, 204);
@@ -70,22 +61,6 @@ void paintDisc(QPainter& p) {
     p.drawEllipse(kDisc, 5, 5);
 }
 
-void paintText(QImage& card) {
-    QPainter p(&card);
-    for (const TextLine& line : kLines) {
-        const QFont font =
-            requireFont(QStringLiteral("Liberation Sans"), line.pixelSize,
-                        line.bold ? QFont::Bold : QFont::Normal, QFont::PreferFullHinting);
-        const QString text = QString::fromLatin1(line.text);
-        const int x = (kSize.width() - QFontMetrics(font).horizontalAdvance(text)) / 2;
-        p.setFont(font);
-        p.setPen(QColor(0, 0, 0, 220));
-        p.drawText(x + 1, line.baseline + 1, text);
-        p.setPen(line.colour);
-        p.drawText(x, line.baseline, text);
-    }
-}
-
 } // namespace
 
 QString neutralCardText() {
@@ -105,6 +80,6 @@ QImage paintNeutralCard() {
     }
     QImage card = canvas.scaled(kSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                       .convertToFormat(QImage::Format_RGB32);
-    paintText(card);
+    paintCentredLines(card, kLines);
     return card;
 }
