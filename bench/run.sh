@@ -21,8 +21,9 @@ for tool in Xvfb xdotool; do
 done
 
 [[ -f $build/CMakeCache.txt ]] || cmake -S "$repo" -B "$build"
-cmake --build "$build" -j2 --target bench demo-disc
+cmake --build "$build" -j2 --target bench demo-disc window-layout-file
 bin=$build/bench
+load_layout "$build/window-layout.txt"
 
 # On one processor: in a virtual machine, waking the X server on an idle second processor costs
 # far more than the drawing it is woken for, and varies with whatever else the machine runs.
@@ -139,18 +140,12 @@ started+=("$app")
 QT_QPA_PLATFORM=xcb "$bin/bench_startup_bare" --stay &
 bare=$!
 started+=("$bare")
-window=
-for _ in $(seq 50); do
-    window=$(xdotool search --onlyvisible --name '^discfront$' 2>/dev/null | head -1) || true
-    [[ -n $window ]] && break
-    sleep 0.2
-done
-[[ -n $window ]] || { echo "the program's window did not appear" >&2; exit 1; }
+find_window discfront 10 || { echo "FAILED: the program's window did not appear" >&2; exit 1; }
 sleep 2 # past start-up
 measure 5
-# Three right presses on the logo square (10,10 105x105 in the window): 5 -> 10 -> 15 -> 20.
+# Three right presses on the logo: 5 -> 10 -> 15 -> 20.
 for _ in 1 2 3; do
-    xdotool mousemove --window "$window" 62 62 click 3
+    click_on Image1 3
     sleep 0.3
 done
 xdotool mousemove 1279 1023 # away, so no hint pops up over the logo

@@ -6,7 +6,8 @@
 # The disc is started in it by `sh autorun.sh` under Xvfb running outside; the window must
 # appear and animate, and EXIT must end it with 0. A screenshot is kept.
 # Usage: bash scripts/check-disc-on-minimal-debian.sh [BUILD_DIR [DISC_DIR]]
-#   BUILD_DIR  the build with disc-bundle made (default build/); the root is kept there for reuse
+#   BUILD_DIR  the build with disc-bundle and window-layout.txt made (default build/); the root is
+#              kept there for reuse
 #   DISC_DIR   a disc to start (default: the demo disc scripts/run.sh made in BUILD_DIR/demo, else
 #              the demo disc's content with the bundle copied over it)
 # Needs root (mount namespace, chroot) and Debian's package mirror; about two minutes the first
@@ -24,6 +25,8 @@ die() {
 [[ $(id -u) -eq 0 ]] || die "needs root (mount namespace and chroot)"
 bundle=$build/disc-bundle
 [[ -x $bundle/.discfront/discfront ]] || die "$bundle: no bundle; build the target disc-bundle"
+cmake --build "$build" --target window-layout-file >/dev/null
+load_layout "$build/window-layout.txt"
 for tool in Xvfb xdotool import readelf; do
     command -v "$tool" >/dev/null || die "$tool is missing: bash scripts/deps.sh --test"
 done
@@ -110,11 +113,16 @@ if [[ -z $window ]]; then
 fi
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
+wx=$X wy=$Y
 echo "window \"$(xdotool getwindowname "$window")\", $WIDTH x $HEIGHT at $X,$Y"
 shot=$build/minimal-debian-window.png
 import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" "$shot"
 echo "screenshot: $shot"
-logo() { import -window root -crop "105x105+$((X + 10))+$((Y + 10))" -depth 8 rgb:- | md5sum; }
+read -r logo_x logo_y logo_w logo_h <<<"$(rect Image1)"
+logo() {
+    import -window root -crop "${logo_w}x${logo_h}+$((wx + logo_x))+$((wy + logo_y))" -depth 8 rgb:- |
+        md5sum
+}
 first=$(logo)
 sleep 1
 if [[ $(logo) == "$first" ]]; then
@@ -123,11 +131,8 @@ if [[ $(logo) == "$first" ]]; then
 fi
 echo "libraries from the minimal system:"
 awk '$6 ~ /\.so/ && $6 !~ /\.discfront\// { print "  " $6 }' "/proc/$app_pid/maps" | sort -u
-xdotool mousemove --window "$window" 405 308 click 1
-status=0
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app_pid" 2>/dev/null; then status=timeout; else wait "$app_pid" || status=$?; fi
-app_pid=''
+click_on EXIT
+status=$(wait_exit)
 if [[ $status != 0 ]]; then
     echo "FAILED: EXIT ended it with $status"
     failed=1

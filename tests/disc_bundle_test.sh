@@ -6,7 +6,8 @@
 # appear, the logo animate, PLAY reach the disc's player and EXIT end it with 0, and every shared
 # object it mapped must come from the bundle or from the libraries the bundle leaves to the
 # system. A second start, and two at once, bring up no second window.
-# Usage: disc_bundle_test.sh BUNDLE_DIR EXCLUDED_LIBRARIES_FILE [MEDIUM]
+# Usage: disc_bundle_test.sh BUNDLE_DIR EXCLUDED_LIBRARIES_FILE LAYOUT [MEDIUM]
+# LAYOUT is the build's window-layout.txt: where the window's controls lie.
 # MEDIUM --no-execute-bits: every file on the disc loses its execute bits, the disc lies in a
 # folder whose name begins with a dash, holds bytes that are not UTF-8 and ends in a newline,
 # beside a decoy disc named without the newline, and starts as `sh -- NAME/autorun.sh`, as on a
@@ -18,7 +19,8 @@ set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/x_session.sh"
 bundle=$1
 excluded=$2
-medium=${3:-}
+layout_file=$3
+medium=${4:-}
 
 skip() {
     echo "SKIPPED: $*"
@@ -30,6 +32,7 @@ for tool in Xvfb xdotool import unshare dbus-daemon; do
 done
 
 begin_x_session
+load_layout "$layout_file"
 bus_pid=''
 before_cleanup() {
     [[ -n $bus_pid ]] && kill "$bus_pid" 2>/dev/null || true
@@ -52,11 +55,7 @@ convert -size 105x105 xc:blue "BMP3:$work/blue.bmp"
 perl -e 'for (0 .. 719) { link(($_ / 20 % 2 ? $ARGV[1] : $ARGV[0]), sprintf("%s/f%03d.bmp", $ARGV[2], $_)) or die "$!" }' \
     "$work/red.bmp" "$work/blue.bmp" "$disc/a"
 : >"$disc/mpeg/li/clip.mpg"
-cat >"$disc/MPEG/DMPEG" <<SH
-#!/bin/sh
-printf '%s\n' "\$@" > '$work/played.tmp' && mv '$work/played.tmp' '$work/played'
-SH
-chmod +x "$disc/MPEG/DMPEG"
+recording_player "$disc/MPEG/DMPEG" "$work/played"
 if [[ $medium == --no-execute-bits ]]; then
     find "$disc" -type f -exec chmod a-x {} +
     # The decoy: the same name without the newline, whose program would say it ran.
@@ -107,19 +106,6 @@ start_disc() {
     app_pid=$!
 }
 
-# Waits for the front end's window; prints its id. A start that makes a copy first (65 MB read,
-# written and checked) may take a while on a busy machine.
-find_window() {
-    timeout "${1:-15}" xdotool search --sync --onlyvisible --name '^discfront$' 2>/dev/null |
-        head -n 1
-}
-
-# The colour at window position X,Y as hex.
-pixel() {
-    import -window root -crop "1x1+$((wx + $1))+$((wy + $2))" -depth 8 txt:- |
-        grep -o '#[0-9A-F]\{6\}' | head -n 1
-}
-
 # Every shared object the process maps lies under FOLDER or is one the bundle leaves out. The
 # kernel writes a newline in a mapped path as \012.
 maps_audit() {
@@ -158,11 +144,11 @@ running_program() {
 
 # Opens the browser, selects the clip and clicks PLAY; true when the player got it.
 plays_clip() {
-    xdotool mousemove --window "$window" 405 225 click 1
+    click_on VIEW
     sleep 0.3
-    xdotool mousemove --window "$window" 60 168 click 1
+    click_on flb2.row1
     sleep 0.2
-    xdotool mousemove --window "$window" 405 270 click 1
+    click_on PLAY
     for _ in $(seq 50); do [[ -f $work/played ]] && break; sleep 0.1; done
     [[ $(cat "$work/played" 2>/dev/null) == "-l0
 $disc/mpeg/li/clip.mpg" ]]
@@ -170,12 +156,8 @@ $disc/mpeg/li/clip.mpg" ]]
 
 # Clicks EXIT and waits for the process; true when it ended with 0.
 exit_with_zero() {
-    local status=0
-    xdotool mousemove --window "$window" 405 308 click 1
-    for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$app_pid" 2>/dev/null; then status=1; else wait "$app_pid" || status=$?; fi
-    app_pid=''
-    [[ $status -eq 0 ]]
+    click_on EXIT
+    [[ $(wait_exit) == 0 ]]
 }
 
 # Visible windows of the front end.
@@ -183,20 +165,19 @@ windows() {
     xdotool search --onlyvisible --name '^discfront$' 2>/dev/null | wc -l
 }
 
-# Starts the disc and waits for its window; sets window, wx, wy.
+# Starts the disc and waits for its window; sets window, wx, wy. A start that makes a copy first
+# (65 MB read, written and checked) may take a while on a busy machine.
 start_and_find() {
     start_disc
-    window=$(find_window 90) || true
-    [[ -z $window ]] && return 1
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    wx=$X wy=$Y
+    find_window discfront 90
 }
 
 copies=$home/.cache/discfront
 check "the window appears" start_and_find
 if [[ -n $window ]]; then
+    read -r logo_x logo_y <<<"$(at Image1)"
     colours=$(for _ in $(seq 12); do
-        pixel 60 60
+        pixel "$logo_x" "$logo_y"
         sleep 0.2
     done | sort -u | tr '\n' ' ')
     check "the logo animates (saw: $colours)" test "$(wc -w <<<"$colours")" -ge 2
@@ -235,7 +216,7 @@ if [[ -n $window ]]; then
     start_disc
     second=$app_pid
     app_pid=$first_pid
-    window=$(find_window) || true
+    find_window discfront || true
     sleep 1
     check "two starts at once open one window" test "$(windows)" -eq 1
     kill "$first_pid" "$second" 2>/dev/null || true

@@ -3,10 +3,12 @@
 # The publisher's disc maker: bad inputs are refused with their reason and leave nothing behind;
 # a disc made from small inputs has the expected layout, its image keeps the execute bits, and
 # the program extracted from the image opens with the publisher's background, credits and title.
-# usage: disc_maker_test.sh MAKER. Exits 77 (skipped) when a tool it needs is missing.
+# usage: disc_maker_test.sh MAKER LAYOUT (the build's window-layout.txt, where the window's
+# controls lie). Exits 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/x_session.sh"
 maker=$(realpath -- "$1")
+load_layout "$2"
 for tool in ffmpeg xorriso Xvfb xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing (bash scripts/deps.sh --test)"; exit 77; }
 done
@@ -140,14 +142,14 @@ start_xvfb 1024x768
 xorriso -osirrox on -indev "$in/summer.iso" -extract / "$work/extracted" >/dev/null 2>&1
 "$work/extracted/autorun.sh" >"$work/app.log" 2>&1 &
 app_pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Summer Films 2026$' | head -n 1 || true)
+find_window 'Summer Films 2026' 10 || true
 check "window titled by the publisher" test -n "$window"
 if [[ -n $window ]]; then
     sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    colour() { # colour X Y: the colour at window position X,Y as hex
-        import -window root -crop "1x1+$((X + $1))+$((Y + $2))" -depth 8 txt:- |
-            sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1
+    colour() { # colour CONTROL: the colour in the middle of the control, as hex
+        local x y
+        read -r x y <<<"$(at "$1")"
+        pixel "$x" "$y"
     }
     near() { # near HEX HEX: each channel within 4 (palettes round a little)
         local i
@@ -155,15 +157,13 @@ if [[ -n $window ]]; then
             ((0x${1:i:2} - 0x${2:i:2} <= 4 && 0x${2:i:2} - 0x${1:i:2} <= 4)) || return 1
         done
     }
-    check "publisher's background (got $(colour 300 60))" near "$(colour 300 60)" 2040C0
-    check "publisher's credits card (got $(colour 80 220))" near "$(colour 80 220)" C04020
-    xdotool mousemove --window "$window" 400 308 click 1
-    status=0
-    timeout 5 tail --pid="$app_pid" -f /dev/null || status=$?
-    wait "$app_pid" || status=$?
-    app_pid=''
-    check "EXIT ends the program with 0" test "$status" -eq 0
+    check "publisher's background (got $(colour Image2))" near "$(colour Image2)" 2040C0
+    check "publisher's credits card (got $(colour Image3))" near "$(colour Image3)" C04020
+    click_on EXIT
+    status=$(wait_exit)
+    check "EXIT ends the program with 0 (status $status)" test "$status" = 0
 fi
 
 echo "disc maker: $passed passed, $failed failed"
+[[ $failed -eq 0 ]] || { echo "--- the disc's program said:"; tail -n 40 "$work/app.log" 2>/dev/null || true; }
 [[ $failed -eq 0 ]]

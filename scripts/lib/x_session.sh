@@ -53,3 +53,91 @@ start_window_manager() {
 check() {
     if "${@:2}"; then passed=$((passed + 1)); else echo "FAILED: $1"; failed=$((failed + 1)); fi
 }
+
+# find_window NAME [SECONDS]: waits (15 s unless told) for a visible window named exactly NAME;
+# sets window, and wx, wy to its place on the screen. False when none appears.
+find_window() {
+    window=$(timeout "${2:-15}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null |
+        head -n 1) || true
+    [[ -n $window ]] || return 1
+    local X Y
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^[XY]=')"
+    wx=$X wy=$Y
+}
+
+# fail_with_log WHAT: says FAILED: WHAT, shows what the program wrote ($work/app.log), exits 1.
+fail_with_log() {
+    echo "FAILED: $1"
+    echo "--- program output:"
+    tail -n 40 "$work/app.log" 2>/dev/null || true
+    exit 1
+}
+
+# wait_exit [SECONDS]: waits (5 s unless told) for the program ($app_pid) to end; prints its exit
+# status, or "running" when it does not end in time. Clears app_pid once it ended.
+wait_exit() {
+    local status=0
+    for _ in $(seq $((${1:-5} * 10))); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$app_pid" 2>/dev/null; then echo running; return 0; fi
+    wait "$app_pid" || status=$?
+    app_pid=''
+    echo "$status"
+}
+
+# load_layout FILE: where the window's controls lie, as the build's window-layout.txt gives it
+# (NAME LEFT TOP WIDTH HEIGHT, in the window's pixels), for at, click_on, move_over and rect.
+load_layout() {
+    [[ -s $1 ]] || { echo "FAILED: no window layout in $1 (build the target window-layout-file)"; exit 1; }
+    declare -gA layout=()
+    local name place
+    while read -r name place; do layout[$name]=$place; done <"$1"
+}
+
+# rect NAME [GROW]: control NAME's rectangle, grown by GROW pixels on each side, as X Y W H.
+rect() {
+    local x y w h grow=${2:-0}
+    [[ -n ${layout[$1]:-} ]] || { echo "FAILED: the window's layout has no $1" >&2; exit 1; }
+    read -r x y w h <<<"${layout[$1]}"
+    echo "$((x - grow)) $((y - grow)) $((w + 2 * grow)) $((h + 2 * grow))"
+}
+
+# at NAME: the middle of control NAME, in the window's pixels, as X Y.
+at() {
+    local x y w h
+    read -r x y w h <<<"$(rect "$1")"
+    echo "$((x + w / 2)) $((y + h / 2))"
+}
+
+# move_over NAME, click_on NAME [BUTTON]: the pointer to the middle of control NAME in $window,
+# and a click there (button 1 unless told).
+move_over() {
+    local x y
+    read -r x y <<<"$(at "$1")"
+    xdotool mousemove --window "$window" "$x" "$y"
+}
+click_on() {
+    move_over "$1"
+    xdotool click "${2:-1}"
+}
+
+# pixel X Y: the colour at window position X,Y as hex (RRGGBB), from the screen as it shows.
+pixel() {
+    import -window root -crop "1x1+$((wx + $1))+$((wy + $2))" -depth 8 txt:- |
+        grep -o '#[0-9A-F]\{6\}' | head -n 1 | tr -d '#'
+}
+
+# count_colour X Y W H HEX: pixels of colour HEX in that rectangle of the window.
+count_colour() {
+    import -window root -crop "${3}x${4}+$((wx + $1))+$((wy + $2))" -depth 8 txt:- |
+        grep -ci "#$5" || true
+}
+
+# recording_player FILE LOG: a player program at FILE that writes the arguments it gets, one a
+# line, to LOG whole (the file appears only once written).
+recording_player() {
+    cat >"$1" <<SH
+#!/bin/sh
+printf '%s\n' "\$@" > '$2.tmp' && mv '$2.tmp' '$2'
+SH
+    chmod +x "$1"
+}
