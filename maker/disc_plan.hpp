@@ -22,6 +22,12 @@ struct VideoFile {
     std::filesystem::path source; // as the publisher named it (folder/relative)
     std::filesystem::path onDisc; // relative to the disc's root, e.g. mpeg/li/a.mpg
     std::uintmax_t bytes = 0;
+    // Copied byte for byte when it is an MPEG program stream whose picture and sound all
+    // travel; otherwise written anew as one, from what ffprobe found.
+    bool copied = true;
+    std::string pictureCodec;
+    std::vector<std::string> soundCodecs;
+    std::optional<double> duration; // seconds, when the file tells
 };
 
 enum class LogoKind {
@@ -40,6 +46,7 @@ struct Plan {
     std::optional<std::filesystem::path> iso; // absolute
     std::filesystem::path player;
     std::vector<VideoFile> videos;
+    std::vector<std::string> leftOut; // files of the video folders that are not videos, told
     LogoKind logoKind = LogoKind::Still;
     std::vector<std::filesystem::path> logoPictures; // Pictures and ReadyFrames, in order
     std::optional<double> logoDuration;              // Clip, when known

@@ -2,6 +2,7 @@
 // check(): every input looked at before anything is written, every problem listed at once.
 #include "maker/disc_manifest.hpp"
 #include "maker/disc_plan.hpp"
+#include "maker/disc_videos.hpp"
 #include "maker/file_checks.hpp"
 #include "maker/free_space.hpp"
 #include "maker/media_probe.hpp"
@@ -15,10 +16,12 @@
 #include "core/name_order.hpp"
 #include "core/player_route.hpp"
 #include "core/posix_handles.hpp"
+#include "core/video_names.hpp"
 
 #include <algorithm>
 #include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -26,6 +29,9 @@ namespace fs = std::filesystem;
 namespace maker {
 
 namespace {
+
+// A folder of photos need not fill the screen: this many names, then how many more.
+constexpr std::size_t LeftOutNamed = 10;
 
 class Checker {
 public:
@@ -137,11 +143,15 @@ private:
         if (inputs_.videos.empty())
             return problem(Input::Videos, "no videos: give at least one --videos DIR");
         std::map<std::string, std::string> names; // folded name on the disc -> the folder given
+        std::map<std::pair<dev_t, ino_t>, std::string> folders; // each folder given, once
         const fs::path parent = core::layout::underRoot(core::layout::VideosParent);
         const fs::path player = core::layout::underRoot(core::layout::Player);
         struct Pending {
             std::size_t folder;
             fs::path shown;
+            fs::path onDisc; // the folder on the disc, then the file's place in it
+            std::optional<std::string> unreadable;
+            MediaInfo info;
         };
         std::vector<Pending> files;
         for (std::size_t i = 0; i < inputs_.videos.size(); ++i) {
@@ -150,6 +160,16 @@ private:
             if (auto why = folderProblem(dir)) {
                 problem(Input::Videos, what + ": " + *why, i);
                 continue;
+            }
+            // The same folder by another spelling or through a link is still the same folder.
+            struct stat st {};
+            if (::stat(dir.c_str(), &st) == 0) {
+                const auto [at, added] = folders.emplace(std::pair{st.st_dev, st.st_ino}, dir);
+                if (!added) {
+                    problem(Input::Videos,
+                            what + ": is the same folder as " + at->second + "; give it once", i);
+                    continue;
+                }
             }
             const fs::path real = fs::canonical(dir);
             if (!plan_.out.empty() && (within(plan_.out, real) || within(real, plan_.out))) {
@@ -191,35 +211,95 @@ private:
                 problem(Input::Videos, what + ": cannot be read whole: " + e.what(), i);
                 continue;
             }
-            for (const fs::path& relative : found) {
-                const fs::path shown = dir / relative;
-                if (auto why = fileProblem(shown)) {
-                    problem(Input::Videos, "--videos " + shown.native() + ": " + *why, i);
-                    continue;
-                }
-                files.push_back({i, shown});
-                plan_.videos.push_back({shown, parent / name / relative, fs::file_size(shown)});
-            }
-            if (found.empty())
-                problem(Input::Videos, what + ": holds no videos (*.mpg)", i);
+            for (const fs::path& relative : found)
+                files.push_back(
+                    {i, dir / relative, parent / name / relative, fileProblem(dir / relative), {}});
         }
         if (!probing_)
             return;
-        std::vector<std::optional<std::string>> why(files.size());
         forEachParallel(files.size(), toolJobs(), [&](std::size_t k) {
-            const MediaInfo info = probeMedia(files[k].shown, stop_);
-            if (info.problem)
-                why[k] = "not a video ffmpeg can read: " + *info.problem;
-            else if (info.still())
-                why[k] = "not a video: it is a single picture";
-            else if (!core::matchesMask(files[k].shown.filename().native(),
-                                        core::layout::VideoMask))
-                why[k] = "the disc's video list shows only files named *.mpg; convert it first";
+            if (!files[k].unreadable)
+                files[k].info = probeMedia(files[k].shown, stop_);
         });
-        for (std::size_t k = 0; k < files.size(); ++k)
-            if (why[k])
-                problem(Input::Videos, "--videos " + files[k].shown.native() + ": " + *why[k],
-                        files[k].folder);
+
+        // Each file is a video, a video that cannot be read, or something else left out.
+        std::vector<std::size_t> videos(inputs_.videos.size(), 0);
+        std::vector<std::vector<std::string>> leftOut(inputs_.videos.size());
+        std::map<fs::path, std::vector<std::size_t>> byFolder; // on the disc -> its videos
+        std::vector<fs::path> folderOrder;
+        for (std::size_t k = 0; k < files.size(); ++k) {
+            Pending& file = files[k];
+            const std::string fileName = file.shown.filename().native();
+            const bool named = core::layout::hasVideoEnding(fileName);
+            const MediaInfo& info = file.info;
+            const bool moving = !file.unreadable && !info.problem && !info.still() &&
+                                info.format != "tty" && info.format != "gif" &&
+                                info.format != "apng";
+            if (!moving && !named) {
+                leftOut[file.folder].push_back(
+                    file.shown.lexically_relative(inputs_.videos[file.folder]).native());
+                continue;
+            }
+            std::optional<std::string> why = file.unreadable;
+            if (!why && info.problem)
+                why = "not a video ffmpeg can read: " + *info.problem;
+            else if (!why && !moving)
+                why = "not a video: it is a single picture";
+            if (why) {
+                problem(Input::Videos, "--videos " + file.shown.native() + ": " + *why,
+                        file.folder);
+                continue;
+            }
+            ++videos[file.folder];
+            const fs::path folder = file.onDisc.parent_path();
+            auto [at, added] = byFolder.try_emplace(folder);
+            if (added)
+                folderOrder.push_back(folder);
+            at->second.push_back(k);
+        }
+        for (std::size_t i = 0; i < inputs_.videos.size(); ++i) {
+            const std::string what = "--videos " + inputs_.videos[i].native();
+            if (!leftOut[i].empty()) {
+                std::string list;
+                for (std::size_t n = 0; n < leftOut[i].size() && n < LeftOutNamed; ++n)
+                    list += (n ? ", " : "") + leftOut[i][n];
+                if (leftOut[i].size() > LeftOutNamed)
+                    list += " and " + std::to_string(leftOut[i].size() - LeftOutNamed) + " more";
+                const std::string text = what + ": left out, not videos: " + list;
+                warnings_.push_back({Input::Videos, i, text});
+                plan_.leftOut.push_back(text);
+            }
+            if (videos[i] == 0 && !problemFor(i))
+                problem(Input::Videos, what + ": holds no videos", i);
+        }
+        // Named as the disc names them, folder by folder.
+        for (const fs::path& folder : folderOrder) {
+            const std::vector<std::size_t>& in = byFolder[folder];
+            std::vector<std::string> given;
+            for (const std::size_t k : in)
+                given.push_back(files[k].shown.filename().native());
+            const std::vector<std::string> onDisc = core::layout::discVideoNames(given);
+            for (std::size_t n = 0; n < in.size(); ++n) {
+                const Pending& file = files[in[n]];
+                VideoFile video;
+                video.source = file.shown;
+                video.onDisc = folder / onDisc[n];
+                video.bytes = fs::file_size(file.shown);
+                video.pictureCodec = file.info.videoCodec;
+                video.soundCodecs = file.info.audioCodecs;
+                video.duration = file.info.duration;
+                video.copied =
+                    onDisc[n] == given[n] &&
+                    copiedAsItIs(file.info.format, file.info.videoCodec, file.info.audioCodecs);
+                plan_.videos.push_back(std::move(video));
+            }
+        }
+    }
+
+    bool problemFor(std::size_t folder) const {
+        return std::any_of(problems_.begin(), problems_.end(), [&](const Problem& p) {
+            return p.input == Input::Videos && p.index == folder;
+        });
     }
 
     void logo() {

@@ -24,8 +24,10 @@ const char* Usage = R"(usage: discfront-make-disc [options] OUT
 
 Makes the disc folder OUT: the front end, your videos, logo and artwork.
 
-  --videos DIR          a folder of *.mpg videos; the first becomes mpeg/li, further ones
-                        sit beside it under mpeg/ (repeatable; at least one)
+  --videos DIR          a folder of videos; the first becomes mpeg/li, further ones
+                        sit beside it under mpeg/ (repeatable; at least one). Videos
+                        that are not MPEG are written as MPEG (*.mpg); files that are
+                        not videos are left out
   --logo FILE|DIR       the logo: a short video or animated picture, a folder of pictures,
                         or a folder of 720 ready frames (105 x 105, 8 bits with a palette)
   --background FILE     the window's background picture (448 x 336 shown)

@@ -6,12 +6,14 @@
 #include "maker/disc_image.hpp"
 #include "maker/disc_manifest.hpp"
 #include "maker/disc_plan.hpp"
+#include "maker/disc_videos.hpp"
 #include "maker/file_copy.hpp"
 #include "maker/free_space.hpp"
 #include "maker/leftovers.hpp"
 #include "maker/logo_frames.hpp"
 #include "maker/sizes.hpp"
 #include "maker/start_files.hpp"
+#include "maker/parallel.hpp"
 #include "maker/tool_run.hpp"
 #include "maker/volume_label.hpp"
 
@@ -91,33 +93,15 @@ std::uintmax_t treeBytes(const fs::path& folder) {
     return bytes;
 }
 
-void copyVideos(const Plan& plan, const fs::path& disc, Reporter& report, std::stop_token stop) {
-    std::uintmax_t total = 0, done = 0;
+void putVideos(const Plan& plan, const fs::path& disc, Reporter& report, std::stop_token stop) {
+    writeVideos(plan, disc, toolJobs(), report.step("Copying videos"),
+                report.step("Converting videos"), stop);
+    std::size_t written = 0;
     for (const auto& video : plan.videos)
-        total += video.bytes;
-    const auto progress = report.step("Copying videos");
-    for (const auto& video : plan.videos) {
-        const fs::path target = disc / video.onDisc;
-        fs::path folder;
-        for (const auto& part : video.onDisc.parent_path()) {
-            folder /= part;
-            makeFolder(disc / folder);
-        }
-        try {
-            copyFile(
-                video.source, target, 0644,
-                [&](std::uintmax_t bytes) {
-                    done += bytes;
-                    progress(total ? static_cast<double>(done) / total : 1.0);
-                },
-                stop);
-        } catch (const core::IoError& e) {
-            throw std::runtime_error("--videos " + video.source.native() +
-                                     ": cannot be copied to " + plan.inputs.out.native() + ": " +
-                                     e.what());
-        }
-    }
-    report.line("Copied " + std::to_string(plan.videos.size()) + " videos");
+        if (!video.copied)
+            ++written;
+    report.line("Copied " + std::to_string(plan.videos.size() - written) + " videos" +
+                (written ? ", wrote " + std::to_string(written) + " as MPEG" : ""));
 }
 
 // Puts the new disc in OUT in one step: swapped with the old disc, or renamed where none was.
@@ -211,7 +195,7 @@ Made make(const Plan& plan, const Events& events, std::stop_token stop) {
         throw std::runtime_error("--player " + plan.player.native() +
                                  ": cannot be copied: " + e.what());
     }
-    copyVideos(plan, disc, report, stop);
+    putVideos(plan, disc, report, stop);
     atStep("videos");
     report.line(logo.get());
     atStep("logo");
@@ -262,6 +246,17 @@ Made make(const Plan& plan, const Events& events, std::stop_token stop) {
             " and " + plan.inputs.iso->native() + " (" + humanSize(fs::file_size(*plan.iso)) + ")";
     made.summary.push_back(summary);
     report.line(summary);
+    for (const auto& video : plan.videos)
+        if (!video.copied) {
+            const std::string line = video.source.native() + " is " + video.onDisc.native() + ": " +
+                                     videoTreatment(video);
+            made.summary.push_back(line);
+            report.line(line);
+        }
+    for (const auto& warning : plan.leftOut) {
+        made.summary.push_back(warning);
+        report.line(warning);
+    }
     return made;
 }
 

@@ -41,11 +41,12 @@ std::string toolPath(const std::filesystem::path& file) {
 }
 
 MediaInfo probeMedia(const std::filesystem::path& file, std::stop_token stop) {
-    const ToolResult result =
-        runTool({"ffprobe", "-v", "error", "-show_entries",
-                 "stream=codec_type,codec_name,avg_frame_rate:format=format_name,duration", "-of",
-                 "default=nw=0", toolPath(file)},
-                {.onLine = {}, .stop = stop, .timeLimit = std::chrono::seconds(60)});
+    const ToolResult result = runTool(
+        {"ffprobe", "-v", "error", "-show_entries",
+         "stream=codec_type,codec_name,avg_frame_rate:stream_disposition=attached_pic:format="
+         "format_name,duration",
+         "-of", "default=nw=0", toolPath(file)},
+        {.onLine = {}, .stop = stop, .timeLimit = std::chrono::seconds(60)});
     MediaInfo info;
     if (!result.ok()) {
         info.problem = result.timedOut ? "ffprobe took too long to read it" : result.reason();
@@ -53,6 +54,7 @@ MediaInfo probeMedia(const std::filesystem::path& file, std::stop_token stop) {
     }
     // Sections of key=value lines: [STREAM] ... [/STREAM], [FORMAT] ... [/FORMAT].
     std::string codec, type, frameRate;
+    bool cover = false; // a picture attached to sound (an album cover), not the film
     std::string_view rest = result.output;
     while (!rest.empty()) {
         const auto end = rest.find('\n');
@@ -60,8 +62,9 @@ MediaInfo probeMedia(const std::filesystem::path& file, std::stop_token stop) {
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (line == "[STREAM]") {
             codec.clear(), type.clear(), frameRate.clear();
+            cover = false;
         } else if (line == "[/STREAM]") {
-            if (type == "video" && info.videoCodec.empty()) {
+            if (type == "video" && !cover && info.videoCodec.empty()) {
                 info.videoCodec = codec;
                 info.frameRate = rate(frameRate);
             } else if (type == "audio") {
@@ -74,6 +77,8 @@ MediaInfo probeMedia(const std::filesystem::path& file, std::stop_token stop) {
                 codec = value;
             else if (key == "codec_type")
                 type = value;
+            else if (key == "DISPOSITION:attached_pic")
+                cover = value == "1";
             else if (key == "avg_frame_rate")
                 frameRate = value;
             else if (key == "format_name")

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/disc_layout.hpp"
+#include "core/video_names.hpp"
 
 #include <gtest/gtest.h>
 
@@ -50,4 +51,23 @@ TEST(DiscLayout, ProgramsAndHiddenNames) {
     EXPECT_FALSE(isProgram(""));
     EXPECT_TRUE(isHidden(".discfront"));
     EXPECT_FALSE(isHidden("a.mpg"));
+}
+
+TEST(DiscLayout, VideosTakeNamesTheBrowserLists) {
+    const struct {
+        std::vector<std::string> names, onDisc;
+    } cases[] = {
+        {{"Fête d'été.mp4", "b.MPG", "c.webm"}, {"Fête d'été.mpg", "b.MPG", "c.mpg"}},
+        // A name the browser lists already is kept; the others give way, in name order.
+        {{"a.avi", "a.mkv", "A.mpg"}, {"a (2).mpg", "a (3).mpg", "A.mpg"}},
+        {{"a (2).mpg", "a.mp4", "a.webm"}, {"a (2).mpg", "a.mpg", "a (3).mpg"}},
+        // No video ending: the name is kept whole before the disc's.
+        {{"film", "film.v1"}, {"film.mpg", "film.v1.mpg"}},
+        {{"x.mpeg", "x.MPEG.mpg"}, {"x.mpg", "x.MPEG.mpg"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(discVideoNames(c.names), c.onDisc) << c.names.front();
+    EXPECT_TRUE(hasVideoEnding("clip.WebM"));
+    EXPECT_FALSE(hasVideoEnding("cover.jpg"));
+    EXPECT_FALSE(hasVideoEnding(".mp4"));
 }

@@ -35,11 +35,28 @@ make_disc() { # make_disc ARGS...: the maker in $work/in, its scratch in $work/t
 
 # Small inputs: two short MPEG videos in two folders, a moving logo, a background and a card.
 in=$work/in
-mkdir -p "$in/films" "$in/extras" "$in/not videos" "$in/empty" "$in/theirs" "$in/locked" "$work/tmp"
+mkdir -p "$in/films" "$in/extras" "$in/other/extras" "$in/mixed" "$in/not videos" "$in/empty" "$in/theirs" \
+    "$in/locked" "$work/tmp"
 video() { ffmpeg -nostdin -v error -f lavfi -i "testsrc=s=160x120:r=25" -t 0.4 -c:v mpeg1video -f mpeg "$1"; }
 video "$in/films/First Film.mpg"
 video "$in/extras/it's extra.MPG"
 cp "$in/films/First Film.mpg" "$in/not videos/fine.mpg"
+cp "$in/films/First Film.mpg" "$in/other/extras/other.mpg"
+ln -s extras "$in/extras link"
+# A publisher's folder as it comes: films of every kind, a clash of names, and what is no film.
+clip() { # clip FILE ARGS...: 0.4 s of picture and sound, encoded by ARGS
+    local file=$1
+    shift
+    ffmpeg -nostdin -v error -f lavfi -i "testsrc=s=160x120:r=25" -f lavfi -i "sine=r=48000" -t 0.4 "$@" "$file"
+}
+clip "$in/mixed/Fête d'été.mp4" -c:v libx264 -pix_fmt yuv420p -c:a aac
+clip "$in/mixed/clip.webm" -c:v libvpx-vp9 -c:a libopus
+clip "$in/mixed/old film.mkv" -c:v mpeg2video -c:a ac3
+clip "$in/mixed/it's short.avi" -c:v mpeg1video -c:a mp2
+clip "$in/mixed/clip.mpg" -c:v mpeg1video -c:a mp2 -f mpeg
+echo "read me" >"$in/mixed/README.txt"
+convert -size 32x32 xc:'#208020' "$in/mixed/cover.jpg"
+printf 'not a film' >"$in/mixed/Thumbs.db"
 echo "a letter, not a video" >"$in/not videos/letter.mpg"
 ffmpeg -nostdin -v error -f lavfi -i "testsrc2=s=120x90:r=10" -t 1 "$in/spin.gif"
 convert -size 640x480 xc:'#2040c0' "$in/bg.png"
@@ -70,10 +87,12 @@ cases=(
     "--videos films --logo spin.gif theirs|theirs: exists and was not made by discfront-make-disc; not replacing it"
     "--videos films --logo spin.gif locked/out|locked/out: cannot be made in locked: Permission denied"
     "--videos films --logo spin.gif --iso report.pdf out|--iso report.pdf: exists and is not a disc image; not replacing it"
-    "--videos empty --logo spin.gif out|--videos empty: holds no videos (*.mpg)"
+    "--videos empty --logo spin.gif out|--videos empty: holds no videos"
     "--videos films --logo 'damaged logo' out|--logo damaged logo/b cut.png: is damaged: ffmpeg cannot decode it"
     "--videos films --logo spin.gif --background cut.png out|--background cut.png: is damaged: ffmpeg cannot decode it"
-    "--videos films --videos extras --videos extras --logo spin.gif out|--videos extras: its name clashes with extras (both become mpeg/extras)"
+    "--videos films --videos extras --videos extras --logo spin.gif out|--videos extras: is the same folder as extras; give it once"
+    "--videos films --videos extras --videos 'extras link/' --logo spin.gif out|--videos extras link/: is the same folder as extras; give it once"
+    "--videos films --videos extras --videos other/extras --logo spin.gif out|--videos other/extras: its name clashes with extras (both become mpeg/extras)"
     "--videos films --logo bg.png --title $'two\nlines' out|--title: holds a line break or another control character"
     "--videos films --logo bg.png --credits-text $'a bell\a' out|--credits-text: holds a control character"
 )
@@ -91,7 +110,9 @@ for c in "${cases[@]}"; do
 done
 
 # A whole disc, with its image.
-make_disc --videos films --videos extras --logo spin.gif --background bg.png --credits card.png \
+sums() { (cd "$in" && find films extras mixed -type f -exec md5sum {} + 2>/dev/null | sort); }
+sums=$(sums)
+make_disc --videos films --videos extras --videos mixed --logo spin.gif --background bg.png --credits card.png \
     --credits-text $'Summer Films 2026\nby the film club' --title "Summer Films 2026" --iso summer.iso out >"$work/made.log" 2>&1 ||
     { cat "$work/made.log"; echo "FAILED: the disc was not made"; exit 1; }
 out=$in/out
@@ -104,6 +125,38 @@ check "artwork cut to size" test "$(ffprobe -v error -show_entries stream=width,
 check "card cut to size" test "$(ffprobe -v error -show_entries stream=width,height -of csv=p=0 "$out/.discfront/artwork/credits.png")" == "129,187"
 check "title as written" test "$(cat "$out/.discfront/artwork/title.txt")" == "Summer Films 2026"
 check "credits text as written" test "$(cat "$out/.discfront/artwork/credits.txt")" == $'Summer Films 2026\nby the film club'
+check "the publisher's files are untouched" test "$(sums)" == "$sums"
+
+# One table: a file of the mixed folder | its name on the disc | the picture there | kept or
+# converted. A kept picture is the source's, packet for packet.
+films=(
+    "Fête d'été.mp4|Fête d'été.mpg|mpeg2video|converted"
+    "clip.webm|clip (2).mpg|mpeg2video|converted"
+    "clip.mpg|clip.mpg|mpeg1video|kept"
+    "old film.mkv|old film.mpg|mpeg2video|kept"
+    "it's short.avi|it's short.mpg|mpeg1video|kept"
+)
+picture_hash() { ffmpeg -nostdin -v error -i "$1" -map 0:v -c copy -f hash -hash md5 -; }
+listed=()
+for row in "${films[@]}"; do
+    IFS='|' read -r source name codec how <<<"$row"
+    listed+=("$name")
+    made=$out/mpeg/mixed/$name
+    check "$source is on the disc as $name" test -f "$made"
+    check "$name: a program stream" test "$(ffprobe -v error -show_entries format=format_name -of default=nw=1:nk=1 "$made")" == mpeg
+    check "$name: its picture is $codec" test "$(ffprobe -v error -select_streams v:0 -show_entries stream=codec_name -of default=nw=1:nk=1 "$made")" == "$codec"
+    check "$name: its sound plays" test -n "$(ffprobe -v error -select_streams a:0 -show_entries stream=codec_name -of default=nw=1:nk=1 "$made")"
+    check "$name: whole to its end" test -z "$(ffmpeg -nostdin -v error -i "$made" -f null - 2>&1)"
+    if [[ $how == kept ]]; then
+        check "$name: the picture kept as it was" test "$(picture_hash "$in/mixed/$source")" == "$(picture_hash "$made")"
+    else
+        check "the summary tells $source was converted" grep -qF "mixed/$source is mpeg/mixed/$name: picture converted" "$work/made.log"
+    fi
+done
+check "the browser lists the films and nothing else" \
+    test "$(find "$out/mpeg/mixed" -mindepth 1 -printf '%f\n' | sort)" == "$(printf '%s\n' "${listed[@]}" | sort)"
+check "what is no film is left out and named" \
+    grep -qF "warning: --videos mixed: left out, not videos: cover.jpg, README.txt, Thumbs.db" "$work/made.log"
 check "no scratch left after a disc" test -z "$(ls -A "$work/tmp")" -a -z "$(find "$in" -maxdepth 1 -name '.*making*')"
 
 listing=$(xorriso -indev "$in/summer.iso" -find / -type f -exec lsdl 2>/dev/null)

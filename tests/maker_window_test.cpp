@@ -105,6 +105,7 @@ protected:
 TEST_F(MakerWindowTest, ThePreviewIsTheDiscsWindowListingTheirVideos) {
     publisher.file("films/Fête d'été.mp4", "x");
     publisher.file("films/b.MPG", "x");
+    publisher.file("films/b.mp4", "x"); // gives way to the name the browser lists already
     publisher.file("films/README.txt", "x");
     publisher.file("films/.hidden.mpg", "x");
     publisher.file("films/cuts/c.webm", "x");
@@ -129,11 +130,12 @@ TEST_F(MakerWindowTest, ThePreviewIsTheDiscsWindowListingTheirVideos) {
     QStringList listed;
     for (int i = 0; i < window()->flb2->Count(); ++i)
         listed << QString::fromStdString(window()->flb2->Item(i));
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("b.MPG"), QStringLiteral("Fête d'été.mpg")}));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("b (2).mpg"), QStringLiteral("b.MPG"),
+                                   QStringLiteral("Fête d'été.mpg")}));
     EXPECT_EQ(form->problemText(Input::Videos), QString());
 
     // PLAY plays their own file with their player, as the disc will play its copy.
-    window()->flb2->SetItemIndex(1);
+    window()->flb2->SetItemIndex(2);
     QTest::mouseClick(window()->Label1, Qt::LeftButton);
     const fs::path played = player.native() + ".played";
     ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(played); }, 10000));

@@ -2,6 +2,8 @@
 #include "maker/window/preview_disc.hpp"
 
 #include "core/disc_layout.hpp"
+#include "core/name_order.hpp"
+#include "core/video_names.hpp"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +15,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -61,25 +64,14 @@ QImage covering(const QString& file, core::layout::Size size, QString& why) {
     return out;
 }
 
-const QStringList& videoEndings() {
-    static const QStringList endings{
-        QStringLiteral("mpg"), QStringLiteral("mpeg"), QStringLiteral("mp4"),
-        QStringLiteral("m4v"), QStringLiteral("mkv"),  QStringLiteral("webm"),
-        QStringLiteral("avi"), QStringLiteral("mov"),  QStringLiteral("ogv"),
-        QStringLiteral("vob"), QStringLiteral("ts"),   QStringLiteral("m2ts"),
-        QStringLiteral("wmv"), QStringLiteral("flv"),  QStringLiteral("3gp")};
-    return endings;
-}
-
 } // namespace
 
 QString discVideoName(const QString& file) {
-    const QFileInfo info(file);
-    if (!videoEndings().contains(info.suffix(), Qt::CaseInsensitive))
+    const std::string name = QFile::encodeName(QFileInfo(file).fileName()).toStdString();
+    if (!core::layout::hasVideoEnding(name))
         return {};
-    if (info.suffix().compare(QStringLiteral("mpg"), Qt::CaseInsensitive) == 0)
-        return info.fileName();
-    return info.completeBaseName() + QString::fromUtf8(core::layout::VideoExtension);
+    return QFile::decodeName(
+        QByteArray::fromStdString(core::layout::discVideoNames({name}).front()));
 }
 
 PreviewDisc::PreviewDisc()
@@ -180,6 +172,8 @@ void PreviewDisc::setVideos(const QStringList& folders) {
             continue;
         const fs::path target = i == 0 ? under(root_, core::layout::FirstVideoFolder)
                                        : parent / pathOf(QFileInfo(source).fileName());
+        // Each folder's videos, named as the maker names them: by the disc's rule, in its order.
+        std::map<fs::path, std::vector<std::pair<std::string, QString>>> byFolder;
         int count = 0;
         QDirIterator it(source, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext() && count < VideosPerFolderLimit) {
@@ -187,13 +181,23 @@ void PreviewDisc::setVideos(const QStringList& folders) {
             const QString relative = QDir(source).relativeFilePath(file);
             if (relative.startsWith(u'.') || relative.contains(QStringLiteral("/.")))
                 continue; // hidden, as on the disc
-            const QString name = discVideoName(file);
-            if (name.isEmpty())
+            const fs::path path = pathOf(relative);
+            if (!core::layout::hasVideoEnding(path.filename().native()))
                 continue;
-            const fs::path entry = target / pathOf(QFileInfo(relative).path()) / pathOf(name);
-            fs::create_directories(entry.parent_path());
-            writeFile(entry, QFile::encodeName(file));
+            byFolder[path.parent_path()].emplace_back(path.filename().native(), file);
             ++count;
+        }
+        for (auto& [folder, files] : byFolder) {
+            std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+                return core::lessNoCase(a.first, b.first);
+            });
+            std::vector<std::string> names;
+            for (const auto& file : files)
+                names.push_back(file.first);
+            const std::vector<std::string> onDisc = core::layout::discVideoNames(names);
+            fs::create_directories(target / folder);
+            for (std::size_t n = 0; n < files.size(); ++n)
+                writeFile(target / folder / onDisc[n], QFile::encodeName(files[n].second));
         }
     }
     writePlayer();
