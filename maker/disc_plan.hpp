@@ -21,7 +21,7 @@ std::string foreignMessage(const std::filesystem::path& out, const std::filesyst
 struct VideoFile {
     std::filesystem::path source; // as the publisher named it (folder/relative)
     std::filesystem::path onDisc; // relative to the disc's root, e.g. mpeg/li/a.mpg
-    std::uintmax_t bytes = 0;
+    std::uintmax_t bytes = 0;     // on the disc; reckoned for one written anew
     // Copied byte for byte when it is an MPEG program stream whose picture and sound all
     // travel; otherwise written anew as one, from what ffprobe found.
     bool copied = true;

@@ -24,6 +24,13 @@ namespace {
 constexpr const char* SoundBitrate = "192k";
 constexpr const char* SoundRate = "48000";
 
+// A converted picture takes up to this many bits a pixel a frame at PictureQuality: measured
+// 0.14 to 0.47 on camera-like and synthetic clips, 0.82 on fine fractal detail.
+constexpr double PictureBitsPerPixel = 0.5;
+constexpr double SoundBytesPerSecond = 192000 / 8.0;
+// A program stream's packet headers over the streams it carries.
+constexpr double StreamOverhead = 1.05;
+
 // A remux reads and writes; a conversion decodes and encodes, far slower a second of film.
 constexpr double RemuxWeight = 0.05;
 
@@ -99,6 +106,21 @@ bool soundTravels(std::string_view codec) {
 bool copiedAsItIs(std::string_view format, std::string_view pictureCodec,
                   const std::vector<std::string>& soundCodecs) {
     return format == "mpeg" && pictureTravels(pictureCodec) && allSoundTravels(soundCodecs);
+}
+
+std::uintmax_t bytesOnDisc(const VideoFile& video, const MediaInfo& info) {
+    if (video.copied)
+        return video.bytes;
+    if (!info.duration) // nothing to reckon with; a generous guess
+        return video.bytes * 4;
+    double bytes = pictureTravels(video.pictureCodec)
+                       ? static_cast<double>(video.bytes)
+                       : *info.duration * info.width * info.height * info.frameRate.value_or(30) *
+                             PictureBitsPerPixel / 8;
+    for (const std::string& codec : video.soundCodecs)
+        if (!soundTravels(codec))
+            bytes += *info.duration * SoundBytesPerSecond;
+    return static_cast<std::uintmax_t>(bytes * StreamOverhead);
 }
 
 std::vector<std::string> videoArguments(const VideoFile& video, const fs::path& target) {

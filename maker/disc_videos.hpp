@@ -2,6 +2,7 @@
 #pragma once
 
 #include "maker/disc_plan.hpp"
+#include "maker/media_probe.hpp"
 
 #include <functional>
 #include <stop_token>
@@ -28,6 +29,9 @@ bool copiedAsItIs(std::string_view format, std::string_view pictureCodec,
 // Converted pictures become MPEG-2 at this fixed quantiser (ffmpeg's -q:v; 2 is the finest),
 // chosen by SSIM against the source over camera-like, detailed and synthetic clips.
 inline constexpr int PictureQuality = 3;
+
+// How large `video` is on the disc: its own size when copied, else an estimate from `info`.
+std::uintmax_t bytesOnDisc(const VideoFile& video, const MediaInfo& info);
 
 // ffmpeg's arguments that write `video` to `target` as a program stream, telling its progress
 // as key=value lines on stdout.

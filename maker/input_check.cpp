@@ -291,6 +291,7 @@ private:
                 video.copied =
                     onDisc[n] == given[n] &&
                     copiedAsItIs(file.info.format, file.info.videoCodec, file.info.audioCodecs);
+                video.bytes = bytesOnDisc(video, file.info);
                 plan_.videos.push_back(std::move(video));
             }
         }

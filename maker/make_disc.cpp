@@ -11,9 +11,9 @@
 #include "maker/free_space.hpp"
 #include "maker/leftovers.hpp"
 #include "maker/logo_frames.hpp"
+#include "maker/parallel.hpp"
 #include "maker/sizes.hpp"
 #include "maker/start_files.hpp"
-#include "maker/parallel.hpp"
 #include "maker/tool_run.hpp"
 #include "maker/volume_label.hpp"
 

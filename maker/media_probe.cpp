@@ -41,12 +41,13 @@ std::string toolPath(const std::filesystem::path& file) {
 }
 
 MediaInfo probeMedia(const std::filesystem::path& file, std::stop_token stop) {
-    const ToolResult result = runTool(
-        {"ffprobe", "-v", "error", "-show_entries",
-         "stream=codec_type,codec_name,avg_frame_rate:stream_disposition=attached_pic:format="
-         "format_name,duration",
-         "-of", "default=nw=0", toolPath(file)},
-        {.onLine = {}, .stop = stop, .timeLimit = std::chrono::seconds(60)});
+    const ToolResult result =
+        runTool({"ffprobe", "-v", "error", "-show_entries",
+                 "stream=codec_type,codec_name,avg_frame_rate,width,height:stream_disposition="
+                 "attached_pic:format="
+                 "format_name,duration",
+                 "-of", "default=nw=0", toolPath(file)},
+                {.onLine = {}, .stop = stop, .timeLimit = std::chrono::seconds(60)});
     MediaInfo info;
     if (!result.ok()) {
         info.problem = result.timedOut ? "ffprobe took too long to read it" : result.reason();
@@ -54,6 +55,7 @@ MediaInfo probeMedia(const std::filesystem::path& file, std::stop_token stop) {
     }
     // Sections of key=value lines: [STREAM] ... [/STREAM], [FORMAT] ... [/FORMAT].
     std::string codec, type, frameRate;
+    int width = 0, height = 0;
     bool cover = false; // a picture attached to sound (an album cover), not the film
     std::string_view rest = result.output;
     while (!rest.empty()) {
@@ -67,6 +69,7 @@ MediaInfo probeMedia(const std::filesystem::path& file, std::stop_token stop) {
             if (type == "video" && !cover && info.videoCodec.empty()) {
                 info.videoCodec = codec;
                 info.frameRate = rate(frameRate);
+                info.width = width, info.height = height;
             } else if (type == "audio") {
                 info.audioCodecs.push_back(codec);
             }
@@ -79,6 +82,9 @@ MediaInfo probeMedia(const std::filesystem::path& file, std::stop_token stop) {
                 type = value;
             else if (key == "DISPOSITION:attached_pic")
                 cover = value == "1";
+            else if (key == "width" || key == "height")
+                std::from_chars(value.data(), value.data() + value.size(),
+                                key == "width" ? width : height);
             else if (key == "avg_frame_rate")
                 frameRate = value;
             else if (key == "format_name")

@@ -17,6 +17,7 @@ struct MediaInfo {
     std::vector<std::string> audioCodecs;
     std::optional<double> duration;  // seconds, when the file tells
     std::optional<double> frameRate; // of the picture, when the file tells
+    int width = 0, height = 0;       // of the picture
     bool still() const;              // one picture (an image format), not a clip
 };
 

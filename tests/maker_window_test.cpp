@@ -156,6 +156,7 @@ TEST_F(MakerWindowTest, ThePreviewIsTheDiscsWindowListingTheirVideos) {
 // starts nothing.
 TEST_F(MakerWindowTest, EveryProblemIsShownUnderItsInput) {
     publisher.file("films/a.mpg", "not a video");
+    publisher.file("films/README.txt", "not a video either, and not named as one");
     publisher.file("notes.txt", "not a picture");
     form->addVideoFolder(q(publisher.path("films")));
     form->addVideoFolder(q(publisher.path("films")));
@@ -175,6 +176,7 @@ TEST_F(MakerWindowTest, EveryProblemIsShownUnderItsInput) {
     } cases[] = {
         {Input::Videos, "given twice"},
         {Input::Videos, "a.mpg: not a video ffmpeg can read"}, // the maker's own check
+        {Input::Videos, "films: left out, not videos: README.txt"},
         {Input::Background, "notes.txt: not a picture"},
         {Input::Credits, "gone.png"},
         {Input::Title, "120 characters long"},
@@ -208,6 +210,7 @@ TEST_F(MakerWindowTest, EveryProblemIsShownUnderItsInput) {
 TEST_F(MakerWindowTest, MakeShowsItsStepsAndCancelLeavesNothingBehind) {
     // A clip for a logo: its frames and the copying of the videos are the long steps.
     clip(publisher, "films/clip.mpg");
+    publisher.file("films/notes.txt", "left out, and no reason not to make the disc");
     const fs::path logo = clip(publisher, "spin.mpg");
     DiscFixture out;
     DiscFixture scratch;
@@ -220,7 +223,10 @@ TEST_F(MakerWindowTest, MakeShowsItsStepsAndCancelLeavesNothingBehind) {
     auto* make = form->findChild<QPushButton*>(QStringLiteral("make"));
     auto* cancel = form->findChild<QPushButton*>(QStringLiteral("cancel"));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return form->problemText(Input::Player).startsWith(QStringLiteral("Note: ")); },
+        [&] {
+            return form->problemText(Input::Player).startsWith(QStringLiteral("Note: ")) &&
+                   form->problemText(Input::Videos).contains(QStringLiteral("notes.txt"));
+        },
         30000))
         << problems();
 
