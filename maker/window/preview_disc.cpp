@@ -125,24 +125,21 @@ fs::path PreviewDisc::artworkFile(std::string_view name) const {
 }
 
 QString PreviewDisc::setBackground(const QString& file) {
-    const fs::path target = artworkFile(core::layout::BackgroundFile);
-    fs::remove(target);
-    if (file.isEmpty())
-        return {};
-    QString why;
-    const QImage picture = covering(file, core::layout::BackgroundSize, why);
-    if (!picture.isNull() && !picture.save(QFile::decodeName(target.c_str()), "PNG"))
-        throw std::runtime_error("cannot write " + target.string());
-    return why;
+    return setPicture(file, core::layout::BackgroundFile, core::layout::BackgroundSize);
 }
 
 QString PreviewDisc::setCredits(const QString& file) {
-    const fs::path target = artworkFile(core::layout::CreditsFile);
+    return setPicture(file, core::layout::CreditsFile, core::layout::CreditsSize);
+}
+
+QString PreviewDisc::setPicture(const QString& file, std::string_view name,
+                                core::layout::Size size) {
+    const fs::path target = artworkFile(name);
     fs::remove(target);
     if (file.isEmpty())
         return {};
     QString why;
-    const QImage picture = covering(file, core::layout::CreditsSize, why);
+    const QImage picture = covering(file, size, why);
     if (!picture.isNull() && !picture.save(QFile::decodeName(target.c_str()), "PNG"))
         throw std::runtime_error("cannot write " + target.string());
     return why;

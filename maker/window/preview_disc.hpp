@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "core/disc_layout.hpp"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -38,6 +40,8 @@ public:
 
 private:
     std::filesystem::path artworkFile(std::string_view name) const;
+    // The publisher's `file` fitted to `size` as the artwork picture `name`.
+    QString setPicture(const QString& file, std::string_view name, core::layout::Size size);
     void writePlayer() const;
 
     QTemporaryDir scratch_;
