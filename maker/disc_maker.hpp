@@ -78,12 +78,10 @@ struct Made {
     std::vector<std::string> summary; // lines for the publisher
 };
 
-// Events come from the maker's threads, one at a time.
-// Events come from the maker's threads, one at a time.
-// Makes the disc that `plan` describes. It first removes what killed runs left beside OUT. It first
-// removes what killed runs left beside OUT. Throws core::IoError (or std::runtime_error) with a
-// message naming the input and the reason; throws Cancelled when stopped. Either way nothing
-// it made is left behind and OUT holds what it held before.
+// Makes the disc that `plan` describes; events come from the maker's threads, one at a time. It
+// first removes what killed runs left beside OUT. Throws std::runtime_error with a message naming
+// the input, the file (as it will be in OUT) and the reason; throws Cancelled when stopped.
+// Either way nothing it made is left behind and OUT holds what it held before.
 Made make(const Plan& plan, const Events& events = {}, std::stop_token stop = {});
 
 } // namespace maker

@@ -136,7 +136,10 @@ Installation Installation::beside(const fs::path& executable) {
     return {data / "disc-bundle", data / "DMPEG"};
 }
 
-Made make(const Plan& plan, const Events& events, std::stop_token stop) {
+namespace {
+
+// make(), with the hidden folder it builds in named in `building` as soon as it is claimed.
+Made makeBeside(const Plan& plan, const Events& events, std::stop_token stop, fs::path& building) {
     Reporter report(events);
     auto atStep = [&](std::string_view step) {
         if (events.atStep)
@@ -154,6 +157,7 @@ Made make(const Plan& plan, const Events& events, std::stop_token stop) {
     const Claimed claimed = claimFolderBeside(plan.out, plan.inputs.out.native());
     const fs::path& disc = claimed.path;
     scratch.add(disc);
+    building = disc;
 
     // The logo is made on its own core while the files are copied.
     const fs::path frames = disc / layout::underRoot(layout::LogoFolder);
@@ -258,6 +262,29 @@ Made make(const Plan& plan, const Events& events, std::stop_token stop) {
         report.line(warning);
     }
     return made;
+}
+
+// The publisher knows OUT, not the hidden folder beside it: a message about a file of the new
+// disc names the file in OUT.
+std::string namedInOut(std::string message, const fs::path& building, const fs::path& out) {
+    const std::string hidden = building.native(), shown = out.native();
+    if (hidden.empty())
+        return message;
+    for (auto at = message.find(hidden); at != std::string::npos;
+         at = message.find(hidden, at + shown.size()))
+        message.replace(at, hidden.size(), shown);
+    return message;
+}
+
+} // namespace
+
+Made make(const Plan& plan, const Events& events, std::stop_token stop) {
+    fs::path building;
+    try {
+        return makeBeside(plan, events, stop, building);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(namedInOut(e.what(), building, plan.inputs.out));
+    }
 }
 
 } // namespace maker

@@ -132,7 +132,8 @@ fi
 echo "libraries from the minimal system:"
 awk '$6 ~ /\.so/ && $6 !~ /\.discfront\// { print "  " $6 }' "/proc/$app_pid/maps" | sort -u
 click_on EXIT
-status=$(wait_exit)
+wait_exit
+status=$exit_status
 if [[ $status != 0 ]]; then
     echo "FAILED: EXIT ended it with $status"
     failed=1

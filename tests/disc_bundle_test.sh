@@ -157,7 +157,8 @@ $disc/mpeg/li/clip.mpg" ]]
 # Clicks EXIT and waits for the process; true when it ended with 0.
 exit_with_zero() {
     click_on EXIT
-    [[ $(wait_exit) == 0 ]]
+    wait_exit
+    [[ $exit_status == 0 ]]
 }
 
 # Visible windows of the front end.

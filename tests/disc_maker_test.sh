@@ -213,7 +213,8 @@ if [[ -n $window ]]; then
     check "publisher's background (got $(colour Image2))" near "$(colour Image2)" 2040C0
     check "publisher's credits card (got $(colour Image3))" near "$(colour Image3)" C04020
     click_on EXIT
-    status=$(wait_exit)
+    wait_exit
+    status=$exit_status
     check "EXIT ends the program with 0 (status $status)" test "$status" = 0
 fi
 

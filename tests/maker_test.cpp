@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The disc maker's library without making a disc: the volume labels, xorriso's reasons, running
-// tools, and the checks that list every problem of a publisher's inputs at once.
+// The disc maker's library: the volume labels, xorriso's reasons, running tools, the checks that
+// list every problem of a publisher's inputs at once, and how a failure while building is named.
 #include "maker/disc_image.hpp"
 #include "maker/disc_maker.hpp"
 #include "maker/tool_run.hpp"
@@ -120,6 +120,45 @@ TEST(Maker, EveryProblemIsListedWithItsInput) {
     EXPECT_NE(found[maker::Input::Out].find("not made by"), std::string::npos);
     EXPECT_NE(found[maker::Input::Setup].find("the disc's program is not there"),
               std::string::npos);
+}
+
+// The disc is built in a hidden folder beside OUT, which the publisher never sees: a failure
+// there names the file as it would be in OUT.
+TEST(Maker, AFailureWhileBuildingNamesTheFileInOut) {
+    DiscFixture in;
+    const auto program = in.file("bundle/.discfront/discfront", "#!/bin/sh\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    in.file("bundle/autorun.sh", "#!/bin/sh\n");
+    in.file("player", "#!/bin/sh\n");
+    maker::Inputs inputs;
+    const auto clip = in.folder("films") / "clip.mpg";
+    ASSERT_TRUE(maker::runTool({"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
+                                "testsrc=s=64x48:d=0.2", "-c:v", "mpeg1video", clip})
+                    .ok());
+    inputs.videos = {in.path("films")};
+    inputs.logo = in.bmp("logo.bmp", 105, 105);
+    inputs.out = in.path("out");
+    const auto checked = maker::check(inputs, {in.path("bundle"), in.path("player")});
+    ASSERT_TRUE(checked.plan) << checked.problems.front().message;
+    maker::Events events;
+    events.atStep = [&](std::string_view step) {
+        if (step != "program")
+            return;
+        for (const auto& entry : std::filesystem::directory_iterator(in.root()))
+            if (entry.path().filename().native().starts_with(".out.making."))
+                in.file((entry.path().filename() / "mpeg").native(), "in the way");
+    };
+    try {
+        maker::make(*checked.plan, events);
+        ADD_FAILURE() << "made a disc with a file where its player goes";
+    } catch (const std::runtime_error& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("\"" + in.path("out/mpeg/DMPEG").native() + "\": Not a directory"),
+                  std::string::npos)
+            << message;
+        EXPECT_EQ(message.find(".making."), std::string::npos) << message;
+    }
+    EXPECT_FALSE(std::filesystem::exists(in.path("out")));
 }
 
 // The disc folder is built beside OUT and the image beside itself: each place must hold its part,

@@ -107,7 +107,8 @@ if [[ -n $box ]]; then
 fi
 
 click_on EXIT
-status=$(wait_exit)
+wait_exit
+status=$exit_status
 check "EXIT ends the program (status $status)" test "$status" = 0
 
 echo "$passed passed, $failed failed"

@@ -73,15 +73,17 @@ fail_with_log() {
     exit 1
 }
 
-# wait_exit [SECONDS]: waits (5 s unless told) for the program ($app_pid) to end; prints its exit
-# status, or "running" when it does not end in time. Clears app_pid once it ended.
+# wait_exit [SECONDS]: waits (10 s unless told) for the program ($app_pid) to end; sets
+# exit_status to its exit status, or to "running" when it does not end in time. Clears app_pid
+# once it ended. Call it in this shell, never in $(...): a subshell cannot reap the program and
+# gets a made-up status when it ends meanwhile.
+# shellcheck disable=SC2034 # exit_status is read by the scripts that source this
 wait_exit() {
-    local status=0
-    for _ in $(seq $((${1:-5} * 10))); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$app_pid" 2>/dev/null; then echo running; return 0; fi
-    wait "$app_pid" || status=$?
+    exit_status=0
+    for _ in $(seq $((${1:-10} * 10))); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$app_pid" 2>/dev/null; then exit_status=running; return 0; fi
+    wait "$app_pid" || exit_status=$?
     app_pid=''
-    echo "$status"
 }
 
 # load_layout FILE: where the window's controls lie, as the build's window-layout.txt gives it
