@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <future>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +34,13 @@ namespace {
 // A folder of photos need not fill the screen: this many names, then how many more.
 constexpr std::size_t LeftOutNamed = 10;
 
+// What ffprobe and a decode make of a picture given as the logo or as artwork.
+struct PictureLook {
+    MediaInfo info;
+    std::optional<std::string> damaged; // checked when ffprobe reads it as one picture
+};
+using PictureLooks = std::map<fs::path, PictureLook>;
+
 class Checker {
 public:
     Checker(const Inputs& inputs, const Installation& installation, std::stop_token stop)
@@ -45,6 +53,7 @@ public:
         tools();
         out();
         iso();
+        lookAheadAtPictures();
         videos();
         logo();
         artwork();
@@ -303,6 +312,42 @@ private:
         });
     }
 
+    // The logo file and the artwork are looked at on a thread of their own while the videos are
+    // probed, so that every core runs a tool and the checks take the time of the longer part.
+    void lookAheadAtPictures() {
+        if (!probing_)
+            return;
+        std::map<fs::path, bool> files; // -> decoded even when ffprobe sees more than one picture
+        if (!inputs_.logo.empty() && !fs::is_directory(inputs_.logo))
+            files[inputs_.logo];
+        for (const auto& file : {inputs_.background, inputs_.credits})
+            if (file)
+                files[*file] = true;
+        std::erase_if(files, [](const auto& file) { return fileProblem(file.first).has_value(); });
+        lookingAhead_ = std::async(std::launch::async, [files = std::move(files), stop = stop_] {
+            PictureLooks looks;
+            for (const auto& [file, decode] : files) {
+                PictureLook& look = looks[file];
+                look.info = probeMedia(file, stop);
+                if (!look.info.problem && (decode || look.info.still()))
+                    look.damaged = damagedPicture(file, stop);
+            }
+            return looks;
+        });
+    }
+
+    // What was found of `file` ahead, or found now (when it changed to a readable file since).
+    PictureLook lookAt(const fs::path& file) {
+        if (lookingAhead_.valid())
+            looks_ = lookingAhead_.get();
+        if (const auto found = looks_.find(file); found != looks_.end())
+            return found->second;
+        PictureLook look{probeMedia(file, stop_), {}};
+        if (!look.info.problem)
+            look.damaged = damagedPicture(file, stop_);
+        return look;
+    }
+
     void logo() {
         const fs::path& logo = inputs_.logo;
         if (logo.empty())
@@ -348,13 +393,13 @@ private:
             return problem(Input::Logo, what + ": " + *why);
         if (!probing_)
             return;
-        const MediaInfo info = probeMedia(logo, stop_);
+        const PictureLook look = lookAt(logo);
+        const MediaInfo& info = look.info;
         if (info.problem)
             return problem(Input::Logo,
                            what + ": not a picture or video ffmpeg can read: " + *info.problem);
-        if (info.still())
-            if (auto why = damagedPicture(logo, stop_))
-                return problem(Input::Logo, what + ": " + *why);
+        if (info.still() && look.damaged)
+            return problem(Input::Logo, what + ": " + *look.damaged);
         plan_.logoKind = info.still() ? LogoKind::Still : LogoKind::Clip;
         plan_.logoDuration = info.duration;
     }
@@ -372,11 +417,11 @@ private:
             }
             if (!probing_)
                 continue;
-            const MediaInfo info = probeMedia(*file, stop_);
-            if (info.problem)
-                problem(input, what + ": not a picture ffmpeg can read: " + *info.problem);
-            else if (auto why = damagedPicture(*file, stop_))
-                problem(input, what + ": " + *why);
+            const PictureLook look = lookAt(*file);
+            if (look.info.problem)
+                problem(input, what + ": not a picture ffmpeg can read: " + *look.info.problem);
+            else if (look.damaged)
+                problem(input, what + ": " + *look.damaged);
         }
     }
 
@@ -429,6 +474,8 @@ private:
     std::stop_token stop_;
     Plan plan_;
     bool probing_ = true;
+    std::future<PictureLooks> lookingAhead_;
+    PictureLooks looks_;
     std::vector<Problem> problems_;
     std::vector<Problem> warnings_;
 };
