@@ -67,6 +67,9 @@ struct Checked {
     std::vector<Problem> problems; // make() refuses to start while there is one
     std::vector<Problem> warnings; // the disc can be made; the publisher should know
     std::shared_ptr<const Plan> plan;
+    // The files of the video folders that go on the disc as videos, also where there are
+    // problems; none when the videos could not be looked at (ffprobe missing).
+    std::vector<std::filesystem::path> videos;
 };
 
 // Looks at every input without writing anything. Stopping throws Cancelled.

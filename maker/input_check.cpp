@@ -63,6 +63,8 @@ public:
         for (Problem& lacking : spaceProblems(plan_))
             problems_.push_back(std::move(lacking));
         Checked result;
+        for (const VideoFile& video : plan_.videos)
+            result.videos.push_back(video.source);
         result.problems = std::move(problems_);
         result.warnings = std::move(warnings_);
         if (result.problems.empty())

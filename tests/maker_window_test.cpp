@@ -53,7 +53,7 @@ fs::path clip(const DiscFixture& folder, std::string_view name) {
     const fs::path file = folder.path(name);
     fs::create_directories(file.parent_path());
     const std::string command = "ffmpeg -nostdin -v error -f lavfi -i testsrc=size=64x48:rate=25 "
-                                "-t 1 -c:v mpeg1video -y '" +
+                                "-t 1 -c:v mpeg1video -f mpeg -y '" +
                                 file.native() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
     return file;
@@ -150,6 +150,28 @@ TEST_F(MakerWindowTest, ThePreviewIsTheDiscsWindowListingTheirVideos) {
     QTest::qWait(50);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(window()->isVisible());
+}
+
+// A video named without a video ending shows in the preview once the maker has found it to be
+// one, under the name the disc gives it; a file that is not a video never shows.
+TEST_F(MakerWindowTest, AVideoNamedWithoutAVideoEndingIsListedOnceFound) {
+    clip(publisher, "films/holiday");
+    publisher.file("films/notes", "not a video");
+    form->addVideoFolder(q(publisher.path("films")));
+    const auto listed = [&] {
+        QStringList names;
+        TForm1* shown = window();
+        if (!shown)
+            return names;
+        if (!shown->flb2->isVisible())
+            QTest::mouseClick(shown->Label3, Qt::LeftButton); // VIEW
+        for (int i = 0; i < shown->flb2->Count(); ++i)
+            names << QString::fromStdString(shown->flb2->Item(i));
+        return names;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return listed() == QStringList{QStringLiteral("holiday.mpg")}; }, 30000))
+        << listed().join(u',').toStdString() << " " << problems();
 }
 
 // Every problem at once, each under its own input, in words a publisher acts on; Make then

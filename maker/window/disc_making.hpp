@@ -20,7 +20,8 @@ public:
     virtual bool running() const = 0;
 
 signals:
-    void checked(const Problems& problems);
+    // `videos`: the files of the video folders that the maker found to be videos.
+    void checked(const Problems& problems, const QStringList& videos);
     void told(const QString& line); // what the run is doing, for the publisher
     // A long step's share done (0 to 1), and its seconds left (negative: not known yet). Steps
     // may run side by side.

@@ -114,10 +114,13 @@ void LibraryMaking::check(const PublisherInputs& in) {
     checker_ = {}; // the older check stops
     checker_ = std::jthread([this, in, generation](std::stop_token stop) {
         Problems problems;
+        QStringList videos;
         try {
             // Where the folder goes is the window's own problem until one is given.
             const maker::Checked checked =
                 maker::check(makerInputs(in, in.folder), installation_, stop);
+            for (const auto& video : checked.videos)
+                videos << QFile::decodeName(video.c_str());
             for (const maker::Problem& p : checked.problems)
                 if (!(p.input == maker::Input::Out && in.folder.isEmpty()))
                     problems.push_back(windowProblem(p));
@@ -130,9 +133,9 @@ void LibraryMaking::check(const PublisherInputs& in) {
         } catch (const std::exception& e) {
             problems.push_back(problemFromMessage(QString::fromUtf8(e.what())));
         }
-        post([this, generation, problems] {
+        post([this, generation, problems, videos] {
             if (generation == checks_)
-                emit checked(problems);
+                emit checked(problems, videos);
         });
     });
 }

@@ -136,11 +136,17 @@ MakerForm::MakerForm(std::unique_ptr<DiscMaking> making, QWidget* parent)
     checkTimer_ = new QTimer(this);
     checkTimer_->setSingleShot(true);
     connect(checkTimer_, &QTimer::timeout, this, [this] { making_->check(inputs()); });
-    connect(making_.get(), &DiscMaking::checked, this, [this](const Problems& problems) {
-        checked_ = problems;
-        checkCurrent_ = true;
-        checkInputs();
-    });
+    connect(making_.get(), &DiscMaking::checked, this,
+            [this](const Problems& problems, const QStringList& videos) {
+                checked_ = problems;
+                checkCurrent_ = true;
+                checkInputs();
+                // A video named without a video ending shows once the maker has found it.
+                if (videos != foundVideos_) {
+                    foundVideos_ = videos;
+                    previewTimer_->start(0);
+                }
+            });
     logo_ = new PreviewLogo(this);
     connect(logo_, &PreviewLogo::made, this, [this](const std::filesystem::path& frames) {
         disc_.useLogoFrames(frames);
@@ -411,7 +417,7 @@ void MakerForm::refreshPreview() {
     disc_.setTitle(carried(in.title, core::layout::titleProblem));
     disc_.setCreditsText(carried(in.creditsText, core::layout::creditsTextProblem));
     disc_.setPlayer(QFileInfo(in.player).isFile() ? in.player : QString());
-    disc_.setVideos(in.videoFolders);
+    disc_.setVideos(in.videoFolders, foundVideos_);
     preview_->show(disc_.root());
     // The title shows in the task bar, not in the window: here it heads the preview.
     if (const TForm1* window = preview_->window())

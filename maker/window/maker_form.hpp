@@ -100,7 +100,8 @@ private:
     Problems previewProblems_; // pictures the preview could not read
     Problems checked_;         // the maker's own check of the inputs as they are now
     bool checkCurrent_ = false;
-    Problems makeProblems_;  // what stopped the last run
-    bool makeAsked_ = false; // from then on, missing inputs are problems too
+    QStringList foundVideos_; // the videos the maker's last check found
+    Problems makeProblems_;   // what stopped the last run
+    bool makeAsked_ = false;  // from then on, missing inputs are problems too
     bool closeAfterRun_ = false;
 };

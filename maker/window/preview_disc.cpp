@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSaveFile>
+#include <QSet>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -159,7 +160,10 @@ void PreviewDisc::setCreditsText(const QString& text) {
         writeFile(target, text.toUtf8() + '\n');
 }
 
-void PreviewDisc::setVideos(const QStringList& folders) {
+void PreviewDisc::setVideos(const QStringList& folders, const QStringList& found) {
+    QSet<QString> videos; // as the walk below names them
+    for (const QString& file : found)
+        videos.insert(QFileInfo(file).canonicalFilePath());
     const fs::path parent = under(root_, core::layout::VideosParent);
     fs::remove_all(parent);
     fs::create_directories(under(root_, core::layout::FirstVideoFolder));
@@ -179,7 +183,7 @@ void PreviewDisc::setVideos(const QStringList& folders) {
             if (relative.startsWith(u'.') || relative.contains(QStringLiteral("/.")))
                 continue; // hidden, as on the disc
             const fs::path path = pathOf(relative);
-            if (!core::layout::hasVideoEnding(path.filename().native()))
+            if (!core::layout::hasVideoEnding(path.filename().native()) && !videos.contains(file))
                 continue;
             byFolder[path.parent_path()].emplace_back(path.filename().native(), file);
             ++count;

@@ -34,7 +34,9 @@ public:
 
     // The first folder becomes the browser's first, each further one a folder beside it. Each
     // entry is a small file naming the publisher's own: the preview's player plays that one.
-    void setVideos(const QStringList& folders);
+    // Files with a video ending are listed, and those in `found`, which the maker found to be
+    // videos whatever their names.
+    void setVideos(const QStringList& folders, const QStringList& found);
     // Their player (empty: the desktop's), started as the disc starts its own.
     void setPlayer(const QString& player);
 
