@@ -6,12 +6,7 @@
 # about 9 GB in BENCH_TMP (default /tmp): run by hand, not in CI.
 # Usage: bash bench/big_film.sh [BUILD_DIR]
 set -euo pipefail
-repo=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath -m "${1:-$repo/build}")
-runs=${BENCH_RUNS:-3}
-[[ -f $build/CMakeCache.txt ]] || cmake -S "$repo" -B "$build"
-cmake --build "$build" -j2 --target discfront-make-disc disc-bundle >/dev/null
-maker=$build/discfront-make-disc
+source "$(dirname "$0")/maker_setup.sh" "$@"
 work=$(mktemp -d "${BENCH_TMP:-/tmp}/big-film.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 

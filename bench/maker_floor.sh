@@ -8,12 +8,7 @@
 # BENCH_RUNS (default 3) runs of each, alternating.
 set -euo pipefail
 
-repo=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath -m "${1:-$repo/build}")
-runs=${BENCH_RUNS:-3}
-[[ -f $build/CMakeCache.txt ]] || cmake -S "$repo" -B "$build"
-cmake --build "$build" -j2 --target discfront-make-disc disc-bundle >/dev/null
-maker=$build/discfront-make-disc
+source "$(dirname "$0")/maker_setup.sh" "$@"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
