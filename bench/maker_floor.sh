@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The disc maker against the floor of its own tool calls, in one run on the same inputs: every
 # ffprobe, ffmpeg and xorriso call the maker made, replayed one after another, with cp for what
-# it copies. Prints each median and the ratio maker / floor; the maker runs its tools side by
-# side, so it should not exceed 1.0.
+# it copies. Prints each median and the ratio maker / floor: what the maker adds to its tool
+# calls, less what running them side by side saves (ffmpeg itself already uses every core).
 # Usage: bash bench/maker_floor.sh [BUILD_DIR]   (default: build/ of this repository)
 # BENCH_RUNS (default 3) runs of each, alternating.
 set -euo pipefail
