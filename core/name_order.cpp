@@ -17,6 +17,13 @@ bool equalNoCase(std::string_view a, std::string_view b) {
                                               [](char x, char y) { return fold(x) == fold(y); });
 }
 
+std::string foldCase(std::string_view name) {
+    std::string key(name.size(), '\0');
+    std::transform(name.begin(), name.end(), key.begin(),
+                   [](char c) { return static_cast<char>(fold(c)); });
+    return key;
+}
+
 bool lessNoCase(std::string_view a, std::string_view b) {
     // One pass: a listing of a few thousand names compares them tens of thousands of times.
     const std::size_t common = std::min(a.size(), b.size());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,5 +19,10 @@ bool hasVideoEnding(std::string_view name);
 // by a kept name or an earlier video, " (2)", " (3)", ... goes before the ending; names compare
 // as the disc compares them, without regard to case.
 std::vector<std::string> discVideoNames(const std::vector<std::string>& names);
+
+// The places on the disc of videos given as paths relative to one base, in any order: each
+// stays in its folder and takes the name discVideoNames gives it among that folder's videos in
+// the disc's name order. The places come in the order the paths were given.
+std::vector<std::filesystem::path> discVideoPlaces(const std::vector<std::filesystem::path>& files);
 
 } // namespace core::layout

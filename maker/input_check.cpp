@@ -41,6 +41,15 @@ struct PictureLook {
 };
 using PictureLooks = std::map<fs::path, PictureLook>;
 
+// Probes `file`, and decodes it when ffprobe reads it as one picture, or whenever it reads it at
+// all with `decodeAlways`.
+PictureLook lookAtPicture(const fs::path& file, bool decodeAlways, std::stop_token stop) {
+    PictureLook look{probeMedia(file, stop), {}};
+    if (!look.info.problem && (decodeAlways || look.info.still()))
+        look.damaged = damagedPicture(file, stop);
+    return look;
+}
+
 class Checker {
 public:
     Checker(const Inputs& inputs, const Installation& installation, std::stop_token stop)
@@ -205,10 +214,8 @@ private:
                         what + ": its name clashes with the disc's player " + player.native(), i);
                 continue;
             }
-            std::string key = name;
-            std::transform(key.begin(), key.end(), key.begin(),
-                           [](unsigned char c) { return c < 0x80 ? std::tolower(c) : c; });
-            if (const auto [at, added] = names.emplace(key, dir.native()); !added) {
+            if (const auto [at, added] = names.emplace(core::foldCase(name), dir.native());
+                !added) {
                 problem(Input::Videos,
                         what + ": its name clashes with " + at->second + " (both become " +
                             (parent / name).native() + ")",
@@ -236,8 +243,7 @@ private:
         // Each file is a video, a video that cannot be read, or something else left out.
         std::vector<std::size_t> videos(inputs_.videos.size(), 0);
         std::vector<std::vector<std::string>> leftOut(inputs_.videos.size());
-        std::map<fs::path, std::vector<std::size_t>> byFolder; // on the disc -> its videos
-        std::vector<fs::path> folderOrder;
+        std::vector<std::size_t> accepted; // the files that are videos
         for (std::size_t k = 0; k < files.size(); ++k) {
             Pending& file = files[k];
             const std::string fileName = file.shown.filename().native();
@@ -262,11 +268,7 @@ private:
                 continue;
             }
             ++videos[file.folder];
-            const fs::path folder = file.onDisc.parent_path();
-            auto [at, added] = byFolder.try_emplace(folder);
-            if (added)
-                folderOrder.push_back(folder);
-            at->second.push_back(k);
+            accepted.push_back(k);
         }
         for (std::size_t i = 0; i < inputs_.videos.size(); ++i) {
             const std::string what = "--videos " + inputs_.videos[i].native();
@@ -284,27 +286,24 @@ private:
                 problem(Input::Videos, what + ": holds no videos", i);
         }
         // Named as the disc names them, folder by folder.
-        for (const fs::path& folder : folderOrder) {
-            const std::vector<std::size_t>& in = byFolder[folder];
-            std::vector<std::string> given;
-            for (const std::size_t k : in)
-                given.push_back(files[k].shown.filename().native());
-            const std::vector<std::string> onDisc = core::layout::discVideoNames(given);
-            for (std::size_t n = 0; n < in.size(); ++n) {
-                const Pending& file = files[in[n]];
-                VideoFile video;
-                video.source = file.shown;
-                video.onDisc = folder / onDisc[n];
-                video.bytes = fs::file_size(file.shown);
-                video.pictureCodec = file.info.videoCodec;
-                video.soundCodecs = file.info.audioCodecs;
-                video.duration = file.info.duration;
-                video.copied =
-                    onDisc[n] == given[n] &&
-                    copiedAsItIs(file.info.format, file.info.videoCodec, file.info.audioCodecs);
-                video.bytes = bytesOnDisc(video, file.info);
-                plan_.videos.push_back(std::move(video));
-            }
+        std::vector<fs::path> given;
+        for (const std::size_t k : accepted)
+            given.push_back(files[k].onDisc);
+        const std::vector<fs::path> places = core::layout::discVideoPlaces(given);
+        for (std::size_t n = 0; n < accepted.size(); ++n) {
+            const Pending& file = files[accepted[n]];
+            VideoFile video;
+            video.source = file.shown;
+            video.onDisc = places[n];
+            video.bytes = fs::file_size(file.shown);
+            video.pictureCodec = file.info.videoCodec;
+            video.soundCodecs = file.info.audioCodecs;
+            video.duration = file.info.duration;
+            video.copied =
+                places[n] == given[n] &&
+                copiedAsItIs(file.info.format, file.info.videoCodec, file.info.audioCodecs);
+            video.bytes = bytesOnDisc(video, file.info);
+            plan_.videos.push_back(std::move(video));
         }
     }
 
@@ -328,12 +327,8 @@ private:
         std::erase_if(files, [](const auto& file) { return fileProblem(file.first).has_value(); });
         lookingAhead_ = std::async(std::launch::async, [files = std::move(files), stop = stop_] {
             PictureLooks looks;
-            for (const auto& [file, decode] : files) {
-                PictureLook& look = looks[file];
-                look.info = probeMedia(file, stop);
-                if (!look.info.problem && (decode || look.info.still()))
-                    look.damaged = damagedPicture(file, stop);
-            }
+            for (const auto& [file, decodeAlways] : files)
+                looks[file] = lookAtPicture(file, decodeAlways, stop);
             return looks;
         });
     }
@@ -344,10 +339,7 @@ private:
             looks_ = lookingAhead_.get();
         if (const auto found = looks_.find(file); found != looks_.end())
             return found->second;
-        PictureLook look{probeMedia(file, stop_), {}};
-        if (!look.info.problem)
-            look.damaged = damagedPicture(file, stop_);
-        return look;
+        return lookAtPicture(file, true, stop_);
     }
 
     void logo() {

@@ -67,6 +67,10 @@ TEST(DiscLayout, VideosTakeNamesTheBrowserLists) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(discVideoNames(c.names), c.onDisc) << c.names.front();
+    // Named folder by folder, in the disc's name order whatever order they come in.
+    EXPECT_EQ(discVideoPlaces({"b.mp4", "sub/a.mkv", "A.mpg", "a.webm", "sub/a.mpg"}),
+              (std::vector<std::filesystem::path>{"b.mpg", "sub/a (2).mpg", "A.mpg", "a (2).mpg",
+                                                  "sub/a.mpg"}));
     EXPECT_TRUE(hasVideoEnding("clip.WebM"));
     EXPECT_FALSE(hasVideoEnding("cover.jpg"));
     EXPECT_FALSE(hasVideoEnding(".mp4"));

@@ -2,7 +2,6 @@
 #include "maker/window/preview_disc.hpp"
 
 #include "core/disc_layout.hpp"
-#include "core/name_order.hpp"
 #include "core/video_names.hpp"
 
 #include <QDir>
@@ -16,7 +15,6 @@
 #include <QSet>
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -24,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A folder given by mistake (a home folder) must not hold the window up.
-constexpr int VideosPerFolderLimit = 5000;
+constexpr std::size_t VideosPerFolderLimit = 5000;
 
 fs::path pathOf(const QString& path) {
     return fs::path(QFile::encodeName(path).toStdString());
@@ -173,11 +171,11 @@ void PreviewDisc::setVideos(const QStringList& folders, const QStringList& found
             continue;
         const fs::path target = i == 0 ? under(root_, core::layout::FirstVideoFolder)
                                        : parent / pathOf(QFileInfo(source).fileName());
-        // Each folder's videos, named as the maker names them: by the disc's rule, in its order.
-        std::map<fs::path, std::vector<std::pair<std::string, QString>>> byFolder;
-        int count = 0;
+        // Their videos, named as the maker names them.
+        std::vector<fs::path> given;
+        std::vector<QString> sources;
         QDirIterator it(source, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext() && count < VideosPerFolderLimit) {
+        while (it.hasNext() && given.size() < VideosPerFolderLimit) {
             const QString file = it.next();
             const QString relative = QDir(source).relativeFilePath(file);
             if (relative.startsWith(u'.') || relative.contains(QStringLiteral("/.")))
@@ -185,20 +183,13 @@ void PreviewDisc::setVideos(const QStringList& folders, const QStringList& found
             const fs::path path = pathOf(relative);
             if (!core::layout::hasVideoEnding(path.filename().native()) && !videos.contains(file))
                 continue;
-            byFolder[path.parent_path()].emplace_back(path.filename().native(), file);
-            ++count;
+            given.push_back(path);
+            sources.push_back(file);
         }
-        for (auto& [folder, files] : byFolder) {
-            std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
-                return core::lessNoCase(a.first, b.first);
-            });
-            std::vector<std::string> names;
-            for (const auto& file : files)
-                names.push_back(file.first);
-            const std::vector<std::string> onDisc = core::layout::discVideoNames(names);
-            fs::create_directories(target / folder);
-            for (std::size_t n = 0; n < files.size(); ++n)
-                writeFile(target / folder / onDisc[n], QFile::encodeName(files[n].second));
+        const std::vector<fs::path> places = core::layout::discVideoPlaces(given);
+        for (std::size_t n = 0; n < places.size(); ++n) {
+            fs::create_directories((target / places[n]).parent_path());
+            writeFile(target / places[n], QFile::encodeName(sources[n]));
         }
     }
     writePlayer();
