@@ -45,11 +45,8 @@ start() {
     shift 2
     while [[ $1 != -- ]]; do options+=("$1") && shift; done
     shift
-    rm -rf "${work:?}/home" "${work:?}/run" && mkdir -p "$work/home" "$work/run" && chmod 700 "$work/run"
     medium_mount "$medium" "$name" "$log" "${options[@]}"
-    (cd "$medium_at" && exec env -i DISPLAY="$DISPLAY" HOME="$work/home" \
-        XDG_RUNTIME_DIR="$work/run" PATH=/usr/bin:/bin "$@") >"$work/app.log" 2>&1 &
-    app_pid=$!
+    medium_start "$@"
     timeout 120 xdotool search --sync --onlyvisible --name '^discfront$' >/dev/null 2>&1 ||
         { cat "$work/app.log"; echo "FAILED: no window" >&2; exit 1; }
     sleep 2

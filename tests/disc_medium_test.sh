@@ -38,12 +38,7 @@ convert -size 448x336 xc:'#2040c0' "$in/background.png"
 medium_image "$work/disc.iso" dvd
 medium_mount "$medium" dvd "$work/reads" --subtype iso9660 --hide-exec
 
-home=$work/home run=$work/run
-mkdir -p "$home" "$run"
-chmod 700 "$run"
-(cd "$medium_at" && exec env -i DISPLAY="$DISPLAY" HOME="$home" XDG_RUNTIME_DIR="$run" \
-    PATH=/usr/bin:/bin sh autorun.sh) >"$work/app.log" 2>&1 &
-app_pid=$!
+medium_start sh autorun.sh
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^discfront$' 2>/dev/null | head -n 1)
 if [[ -z $window ]]; then
     echo "FAILED: no window from the medium; the program said:"
@@ -64,7 +59,7 @@ read -r _ requests _ seeks _ < <("$model" "$work/dvd/layout" "$work/reads" --bef
 echo "start: $requests read requests, $seeks of them seeks"
 check "the start seeks at most 12 times (it seeks $seeks times)" test "$seeks" -le 12
 check "the program ran in place: no copy of it was written" \
-    test -z "$(find "$home" "$run" -name discfront -type f)"
+    test -z "$(find "$work/home" "$work/run" -name discfront -type f)"
 check "the window shows the disc's background (${blue:-no} pixels of it)" test "${blue:-0}" -gt 10000
 check "the logo's frames are read ahead, each once" \
     test "$(grep -c $'\ta/' "$work/reads")" -eq "$(grep -c $'\ta/' "$work/dvd/layout")"

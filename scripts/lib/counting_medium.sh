@@ -31,6 +31,18 @@ medium_mount() {
     return 1
 }
 
+# medium_start COMMAND...: starts COMMAND in the medium's root as a desktop session starts a
+# disc, with nothing of this environment but the display, and a fresh home ($work/home) and
+# runtime folder ($work/run) in which any copy it makes can be found; output in $work/app.log.
+# Sets app_pid.
+# shellcheck disable=SC2034 # app_pid is the sourcing script's
+medium_start() {
+    rm -rf "${work:?}/home" "${work:?}/run" && mkdir -p "$work/home" "$work/run" && chmod 700 "$work/run"
+    (cd "$medium_at" && exec env -i DISPLAY="$DISPLAY" HOME="$work/home" \
+        XDG_RUNTIME_DIR="$work/run" PATH=/usr/bin:/bin "$@") >"$work/app.log" 2>&1 &
+    app_pid=$!
+}
+
 # medium_unmount: unmounts the medium, which then writes its log.
 medium_unmount() {
     umount -- "$medium_at" || umount -l -- "$medium_at"
