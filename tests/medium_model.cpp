@@ -37,7 +37,9 @@ std::string field(std::istringstream& line) {
 
 int main(int argc, char* argv[]) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s LAYOUT LOG [--before PREFIX] [--rate B/s] [--seek S]\n",
+        std::fprintf(stderr,
+                     "usage: %s LAYOUT LOG [--from PREFIX] [--before PREFIX] [--rate B/s] "
+                     "[--seek S] [--request S]\n",
                      argv[0]);
         return 2;
     }
