@@ -2,10 +2,15 @@
 #include "address_space.hpp"
 
 #include <fstream>
+#include <malloc.h>
 #include <stdexcept>
 #include <string>
 
 AddressSpaceCap::AddressSpaceCap(std::size_t headroom) {
+    // malloc raises its threshold for new mappings after large blocks are freed, and then
+    // serves blocks of megabytes from free heap space the cap does not see; a fixed threshold
+    // keeps every block of 128 KiB or more a mapping of its own.
+    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     std::ifstream status("/proc/self/status");
     std::size_t mappedKiB = 0;
     for (std::string line; std::getline(status, line);)
