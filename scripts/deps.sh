@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-wayland libgl-dev libicu-dev fonts-liberation
-    ffmpeg xorriso scdoc)
+    ffmpeg xorriso scdoc ccache)
 if [[ "${1:-}" == --test ]]; then
     packages+=(libgtest-dev xvfb xauth x11-xserver-utils x11-utils xdotool imagemagick
         desktop-file-utils dbus-daemon at-spi2-core appstream shellcheck weston libfuse3-dev fuse3)
