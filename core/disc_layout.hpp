@@ -66,8 +66,8 @@ std::string underRoot(std::string_view rootRelative);
 // Entries whose names start with a dot are the disc's own and never listed.
 bool isHidden(std::string_view name);
 
-// Why `title` cannot be a title (empty, not UTF-8, a control character, longer than
-// TitleLimit), or nothing when it can.
+// Why `title` cannot be a title (empty, not UTF-8, a control character, a character that
+// reorders or hides text or is a noncharacter, longer than TitleLimit), or nothing when it can.
 std::optional<std::string> titleProblem(std::string_view title);
 // The same for the card's text, which may hold line breaks but no other control character.
 std::optional<std::string> creditsTextProblem(std::string_view text);
