@@ -2,13 +2,16 @@
 #include "core/elf_interpreter.hpp"
 
 #include "core/file_bytes.hpp"
+#include "core/posix_handles.hpp"
 
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <elf.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace core {
@@ -42,7 +45,62 @@ std::optional<std::filesystem::path> interpreterOf(int fd) {
     return std::nullopt;
 }
 
+// Where this kind of computer keeps its loader, whatever the programs at hand name.
+constexpr const char* StandardLoaders[] = {
+#if defined(__x86_64__) && defined(__ILP32__)
+    "/libx32/ld-linux-x32.so.2",
+#elif defined(__x86_64__)
+    "/lib64/ld-linux-x86-64.so.2",
+#elif defined(__i386__)
+    "/lib/ld-linux.so.2",
+#elif defined(__aarch64__)
+    "/lib/ld-linux-aarch64.so.1",
+#elif defined(__arm__)
+    "/lib/ld-linux-armhf.so.3",
+    "/lib/ld-linux.so.3",
+#elif defined(__riscv) && __riscv_xlen == 64
+    "/lib/ld-linux-riscv64-lp64d.so.1",
+#elif defined(__powerpc64__)
+    "/lib64/ld64.so.2",
+#elif defined(__s390x__)
+    "/lib/ld64.so.1",
+#endif
+};
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 } // namespace
+
+bool sameMachine(int a, int b) {
+    // Class and byte order in e_ident, then e_type and e_machine, alike in both classes.
+    unsigned char first[EI_NIDENT + 4] = {}, second[EI_NIDENT + 4] = {};
+    if (!readExactlyAt(a, first, sizeof first, 0) || !readExactlyAt(b, second, sizeof second, 0) ||
+        std::memcmp(first, ELFMAG, SELFMAG) != 0 || std::memcmp(second, ELFMAG, SELFMAG) != 0)
+        return false;
+    return first[EI_CLASS] == second[EI_CLASS] && first[EI_DATA] == second[EI_DATA] &&
+           std::memcmp(first + EI_NIDENT + 2, second + EI_NIDENT + 2, 2) == 0;
+}
+
+bool isSystemLoader(const std::filesystem::path& loader) {
+    struct stat named {};
+    if (!loader.is_absolute() || ::stat(loader.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
+        return false;
+    auto is = [&](const std::filesystem::path& candidate) {
+        struct stat st {};
+        return ::stat(candidate.c_str(), &st) == 0 && sameFile(st, named);
+    };
+    for (const char* program : {"/proc/self/exe", "/bin/sh"}) {
+        const FileDescriptor fd(::open(program, O_RDONLY | O_CLOEXEC));
+        if (const auto theirs = fd ? elfInterpreter(fd.get()) : std::nullopt; theirs && is(*theirs))
+            return true;
+    }
+    for (const char* standard : StandardLoaders)
+        if (is(standard))
+            return true;
+    return false;
+}
 
 std::optional<std::filesystem::path> elfInterpreter(int fd) {
     unsigned char ident[EI_NIDENT] = {};

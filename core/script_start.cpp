@@ -46,18 +46,27 @@ std::string readHead(const std::filesystem::path& file) {
 }
 
 // A native program without execute bits, run by the dynamic loader its header names; that maps
-// it as the kernel would, which a medium mounted without exec forbids all the same.
+// it as the kernel would, which a medium mounted without exec forbids all the same. Only the
+// system's own loader runs it: a header may name any program of the host.
 LaunchCommand throughLoader(const LaunchCommand& command, const std::string& why) {
-    struct statvfs medium {};
-    if (::statvfs(command.program.c_str(), &medium) == 0 && (medium.f_flag & ST_NOEXEC))
-        throw IoError("Cannot start", command.program,
-                      "its medium is mounted without permission to run programs");
     const FileDescriptor fd(::open(command.program.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (!fd)
         throwIoError("Cannot start", command.program, errno);
+    const FileDescriptor self(::open("/proc/self/exe", O_RDONLY | O_CLOEXEC));
+    if (self && !sameMachine(fd.get(), self.get()) && elfInterpreter(fd.get()))
+        throw IoError("Cannot start", command.program,
+                      "it is a program for another kind of computer");
     const auto loader = elfInterpreter(fd.get());
     if (!loader)
         throw IoError("Cannot start", command.program, why);
+    if (!isSystemLoader(*loader))
+        throw IoError("Cannot start", command.program,
+                      "its header names \"" + loader->native() +
+                          "\" as its loader, which is not this system's dynamic loader");
+    struct statvfs medium {};
+    if (::fstatvfs(fd.get(), &medium) == 0 && (medium.f_flag & ST_NOEXEC))
+        throw IoError("Cannot start", command.program,
+                      "its medium is mounted without permission to run programs");
     if (const auto loaderWhy = whyCannotRun(*loader))
         throw IoError("Cannot start", command.program,
                       "its loader \"" + loader->native() + "\" cannot run: " + *loaderWhy);

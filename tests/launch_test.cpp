@@ -5,6 +5,8 @@
 
 #include <QTest>
 #include <csignal>
+#include <cstring>
+#include <elf.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -17,6 +19,26 @@ namespace {
 bool browserOpen(TForm1& form) {
     return form.DLB->isVisible() && form.flb2->isVisible() && !form.Panel3->isVisible() &&
            form.Label3->Caption() == "HIDE";
+}
+
+// A copy of /bin/true whose header names `loader` as its dynamic loader.
+void writeProgramNamingLoader(const fs::path& file, const std::string& loader) {
+    std::ifstream in("/bin/true", std::ios::binary);
+    std::string elf{std::istreambuf_iterator<char>(in), {}};
+    Elf64_Ehdr header{};
+    std::memcpy(&header, elf.data(), sizeof header);
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        char* at = elf.data() + header.e_phoff + i * sizeof(Elf64_Phdr);
+        Elf64_Phdr entry{};
+        std::memcpy(&entry, at, sizeof entry);
+        if (entry.p_type != PT_INTERP)
+            continue;
+        entry.p_offset = elf.size();
+        entry.p_filesz = entry.p_memsz = loader.size() + 1;
+        std::memcpy(at, &entry, sizeof entry);
+        elf += loader + '\0';
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << elf;
 }
 
 class LaunchTest : public WindowTest {
@@ -147,6 +169,25 @@ TEST_F(LaunchTest, WithoutAPlayerThatRunsHereTheDesktopOpensTheVideo) {
     for (const auto& run : opener.runs())
         EXPECT_EQ(run.arguments, std::vector<std::string>{disc.path("mpeg/li/clip.mpg").native()});
     EXPECT_TRUE(errors().isEmpty()) << errors().join('\n').toStdString();
+}
+
+// A player without execute bits whose header names a program of the host as its loader: that
+// program never runs with the player and the video; the desktop opens the video instead.
+TEST_F(LaunchTest, APlayerWhoseHeaderNamesAnotherProgramAsItsLoaderDoesNotRunIt) {
+    disc.folder("a");
+    disc.file("mpeg/li/clip.mpg");
+    RecordingProgram host(outside.path("bin/host-program"), outside.path("hijacked"));
+    RecordingProgram opener(outside.path("bin/xdg-open"), outside.path("opened"));
+    PathScope path(outside.path("bin"), false);
+    writeProgramNamingLoader(disc.path("mpeg/DMPEG"), outside.path("bin/host-program"));
+    fs::permissions(disc.path("mpeg/DMPEG"), fs::perms(0444));
+    open();
+
+    selectEntry(*form().flb2, "clip.mpg");
+    click(form().Label1);
+    ASSERT_TRUE(opener.waitForRuns(1));
+    EXPECT_TRUE(host.runs().empty());
+    EXPECT_EQ(CommandBuffer.find("host-program"), std::string::npos) << CommandBuffer;
 }
 
 TEST_F(LaunchTest, APlayerScriptWithoutExecuteBitsRunsThroughItsInterpreter) {
