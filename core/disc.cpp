@@ -132,4 +132,14 @@ void Disc::requireOnDisc(std::string_view action, const std::filesystem::path& p
         throw IoError(action, path, "it lies outside the disc");
 }
 
+void Disc::requireOnDisc(std::string_view action, const std::filesystem::path& shownAs,
+                         int fd) const {
+    std::error_code error;
+    const auto real = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+    if (error)
+        throwIoError(action, shownAs, error.value());
+    if (!holdsRealPath(real.native()))
+        throw IoError(action, shownAs, "it lies outside the disc");
+}
+
 } // namespace core

@@ -37,6 +37,9 @@ public:
     bool contains(const std::filesystem::path& path) const;
     // Throws IoError ("<action> "path": ...") unless `path` is on the disc as contains() says.
     void requireOnDisc(std::string_view action, const std::filesystem::path& path) const;
+    // The same for the file or folder open as `fd`, by where the system says it lies, so a link
+    // swapped after the file was opened leads nowhere; `shownAs` names it in the failure.
+    void requireOnDisc(std::string_view action, const std::filesystem::path& shownAs, int fd) const;
     // Whether a real path (no links, no "..") is the disc's real root or lies under it.
     bool holdsRealPath(std::string_view realPath) const;
 

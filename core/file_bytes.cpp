@@ -26,9 +26,11 @@ std::string sizeText(std::size_t bytes) {
 
 } // namespace
 
-FileDescriptor openRegularFile(const std::filesystem::path& file, std::size_t maxBytes) {
+FileDescriptor openRegularFile(const std::filesystem::path& opened, std::size_t maxBytes,
+                               const std::filesystem::path& shownAs) {
+    const std::filesystem::path& file = shownAs.empty() ? opened : shownAs;
     // Non-blocking: opening a FIFO would otherwise wait for a writer, forever.
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    FileDescriptor fd(::open(opened.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd)
         throwIoError("Cannot open file", file, errno);
     struct stat st {};
@@ -44,7 +46,11 @@ FileDescriptor openRegularFile(const std::filesystem::path& file, std::size_t ma
 }
 
 std::string readFileBytes(const std::filesystem::path& file, std::size_t maxBytes) {
-    const FileDescriptor fd = openRegularFile(file, maxBytes);
+    return readOpenFile(openRegularFile(file, maxBytes), file, maxBytes);
+}
+
+std::string readOpenFile(const FileDescriptor& fd, const std::filesystem::path& file,
+                         std::size_t maxBytes) {
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         throwIoError("Cannot read file", file, errno);

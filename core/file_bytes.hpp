@@ -12,7 +12,14 @@ namespace core {
 
 // `file` opened for reading if it is a regular file of at most `maxBytes` bytes by its size;
 // otherwise throws IoError as readFileBytes does. For a reader that takes a descriptor.
-FileDescriptor openRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
+// Failures name the file as `shownAs` where that is given: the path a user knows it by.
+FileDescriptor openRegularFile(const std::filesystem::path& file, std::size_t maxBytes,
+                               const std::filesystem::path& shownAs = {});
+
+// The whole content of the regular file open as `fd` (from openRegularFile), at most `maxBytes`
+// bytes whatever it claims; failures name it as `shownAs`.
+std::string readOpenFile(const FileDescriptor& fd, const std::filesystem::path& shownAs,
+                         std::size_t maxBytes);
 
 // The whole content of a regular file of at most `maxBytes` bytes. Anything else fails with
 // IoError naming the file and the reason: a FIFO, device or folder (opened without blocking and

@@ -14,6 +14,8 @@ namespace core {
 
 namespace {
 
+constexpr std::string_view HeldPrefix = "/proc/self/fd/";
+
 FileDescriptor openFolder(const std::filesystem::path& folder) {
     FileDescriptor fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!fd)
@@ -57,7 +59,19 @@ ProgramFolders openProgramFolders() {
 }
 
 std::string heldPath(int fd) {
-    return "/proc/self/fd/" + std::to_string(fd);
+    return std::string(HeldPrefix) + std::to_string(fd);
+}
+
+std::filesystem::path shownPath(const std::filesystem::path& path) {
+    const std::string& text = path.native();
+    if (!text.starts_with(HeldPrefix))
+        return path;
+    const std::size_t end = text.find('/', HeldPrefix.size());
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::read_symlink(text.substr(0, end), error);
+    if (error || !folder.is_absolute())
+        return path;
+    return end == std::string::npos ? folder : folder / text.substr(end + 1);
 }
 
 } // namespace core

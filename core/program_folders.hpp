@@ -3,6 +3,7 @@
 
 #include "core/posix_handles.hpp"
 
+#include <filesystem>
 #include <string>
 
 namespace core {
@@ -29,5 +30,9 @@ ProgramFolders openProgramFolders();
 
 // A path that reaches the folder held open as `fd` for as long as it is held: /proc/self/fd/N.
 std::string heldPath(int fd);
+
+// `path` as a user knows it: a path through a held folder (heldPath) with that folder's real
+// location in its place, anything else as it is. For messages only.
+std::filesystem::path shownPath(const std::filesystem::path& path);
 
 } // namespace core

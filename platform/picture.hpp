@@ -20,11 +20,16 @@ QPixmap loadPictureFile(const std::filesystem::path& file);
 
 // Decodes `bytes`, read from `file`, as `format` (with `sniff`, as whatever the bytes say when
 // they are not that), under Qt's allocation limit of `allocationLimitMiB` (counted at 32 bits a
-// pixel), so a header claiming a huge picture fails instead of allocating it. Qt reads from the
-// bytes alone: nothing of the file stays mapped. Throws core::IoError naming the file and the
-// decoder's reason.
+// pixel), so a header claiming a huge picture fails instead of allocating it. A PNG reaches the
+// decoder with only the chunks its pixels need, each no longer than the file (see
+// core::pngPixelChunks). Qt reads from the bytes alone: nothing of the file stays mapped. Throws
+// core::IoError naming the file and the decoder's reason.
 QImage decodePicture(const std::string& bytes, const std::filesystem::path& file,
                      const char* format, int allocationLimitMiB, bool sniff);
+
+// `image` cut centred to the shape of `target`, then scaled to it: only what is shown is ever
+// scaled, so a sliver of a picture (1 x 20,000 pixels, say) costs no more than the target.
+QImage coverCut(const QImage& image, QSize target);
 
 // Reads the artwork at `path` (a resource such as ":/assets/credits.bmp") as `format`, without
 // sniffing, which would load every image plugin to ask it. The path goes through Qt's resource

@@ -3,7 +3,10 @@
 // memory, a damaged file gives one box and the built-in artwork, and nothing of it stays mapped.
 #include "address_space.hpp"
 #include "artwork_set.hpp"
+#include "core/disc.hpp"
 #include "core/disc_layout.hpp"
+#include "core/posix_handles.hpp"
+#include "core/program_folders.hpp"
 #include "core/viewer_error.hpp"
 #include "disc_fixture.hpp"
 #include "ui/disc_artwork.hpp"
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -70,11 +74,12 @@ bool mapsFrom(const fs::path& folder) {
 
 TEST(DiscArtwork, EachFileThereReplacesItsBuiltInOneAndAPictureOfAnotherSizeIsFitted) {
     DiscFixture disc;
-    EXPECT_FALSE(loadDiscArtwork(disc.path("none")).background); // no folder, no artwork
+    EXPECT_FALSE(loadDiscArtwork(core::Disc(disc.root()), disc.path("none"))
+                     .background); // no folder, no artwork
 
     const fs::path folder = disc.folder("artwork");
     overwrite(folder / layout::TitleFile, "Летний кинофестиваль 2026\n");
-    DiscArtwork titleOnly = loadDiscArtwork(folder);
+    DiscArtwork titleOnly = loadDiscArtwork(core::Disc(disc.root()), folder);
     EXPECT_EQ(titleOnly.title, QStringLiteral("Летний кинофестиваль 2026"));
     EXPECT_FALSE(titleOnly.background || titleOnly.credits || titleOnly.creditsText);
 
@@ -87,7 +92,7 @@ TEST(DiscArtwork, EachFileThereReplacesItsBuiltInOneAndAPictureOfAnotherSizeIsFi
             wide.setPixel(x, y, 0x00ff00);
     wide.save(QString::fromStdString((folder / layout::CreditsFile).native()), "PNG");
 
-    const DiscArtwork artwork = loadDiscArtwork(folder);
+    const DiscArtwork artwork = loadDiscArtwork(core::Disc(disc.root()), folder);
     ASSERT_TRUE(artwork.background && artwork.credits);
     EXPECT_EQ(artwork.background->size(), QSize(448, 336));
     EXPECT_EQ(rgb(*artwork.background, 0, 0), 0x2040c0u);
@@ -141,7 +146,7 @@ TEST(DiscArtwork, AFileThatCannotBeUsedIsReportedWithItsReason) {
              fs::remove(f);
              fs::create_symlink("/dev/zero", f);
          },
-         File, QStringLiteral("it is not a regular file")},
+         File, QStringLiteral("it lies outside the disc")},
         {"link to nothing", layout::CreditsFile,
          [](const fs::path& f) {
              fs::remove(f);
@@ -182,7 +187,7 @@ TEST(DiscArtwork, AFileThatCannotBeUsedIsReportedWithItsReason) {
         const fs::path file = folder / c.file;
         c.damage(file);
         try {
-            loadDiscArtwork(folder);
+            loadDiscArtwork(core::Disc(disc.root()), folder);
             ADD_FAILURE() << "taken";
         } catch (const core::ViewerError& e) {
             const QString expected =
@@ -210,7 +215,7 @@ TEST(DiscArtwork, MemoryShortWhileReadingIsReportedNotAborted) {
     {
         const AddressSpaceCap cap(std::size_t{1} << 20);
         try {
-            loadDiscArtwork(folder);
+            loadDiscArtwork(core::Disc(disc.root()), folder);
         } catch (const core::ViewerError& e) {
             message = e.what();
         }
@@ -248,6 +253,129 @@ TEST(DiscArtworkWindow, ShowsThePublishersArtworkOrAfterOneBoxItsOwn) {
                   .convertToFormat(form.Image2->Picture().toImage().format()));
     EXPECT_EQ(spokenCredits(form), builtInCreditsText());
     EXPECT_TRUE(builtInCreditsText().startsWith(QStringLiteral("Videos on this disc")));
+}
+
+// The artwork is the disc's own and costs what the files are, not what they claim: a link that
+// leads off the disc or loops and a chunk that claims more than the file holds are refused with
+// one box naming the file by its path on the disc, and the window opens with its own artwork; a
+// sliver of a picture is cut before it is scaled, and shown. All within a memory bound.
+TEST(DiscArtworkWindow, LinksClaimsAndSliversWithinAMemoryBound) {
+    ::alarm(60);
+    const std::string textClaim = [] {
+        std::string png = pngBytes(129, 187, 0xc04020);
+        // After the header chunk: a text chunk claiming 2^31 - 1 bytes, holding a few.
+        png.insert(33, std::string("\x7f\xff\xff\xff"
+                                   "tEXtComment\0hi"
+                                   "\0\0\0\0",
+                                   22));
+        return png;
+    }();
+    const struct {
+        const char* name;
+        std::function<void(const DiscFixture& disc, const fs::path& artwork, const fs::path& out)>
+            change;
+        bool held;                // the program's way: the folder read through one held open
+        std::string_view refused; // the file named in the box; empty when all is shown
+        QString detail;
+    } cases[] = {
+        {"title linked inside the disc",
+         [](const DiscFixture& disc, const fs::path& artwork, const fs::path&) {
+             disc.file("notes/title.txt", "Summer Films 2026\n");
+             fs::remove(artwork / layout::TitleFile);
+             fs::create_symlink("../../notes/title.txt", artwork / layout::TitleFile);
+         },
+         false,
+         {},
+         {}},
+        {"title linked to the host's file",
+         [](const DiscFixture&, const fs::path& artwork, const fs::path& out) {
+             std::ofstream(out / "hostname") << "host\n";
+             fs::remove(artwork / layout::TitleFile);
+             fs::create_symlink(out / "hostname", artwork / layout::TitleFile);
+         },
+         true, layout::TitleFile, QStringLiteral("it lies outside the disc")},
+        {"background linked out",
+         [](const DiscFixture&, const fs::path& artwork, const fs::path& out) {
+             fs::rename(artwork / layout::BackgroundFile, out / "elsewhere.png");
+             fs::create_symlink(out / "elsewhere.png", artwork / layout::BackgroundFile);
+         },
+         false, layout::BackgroundFile, QStringLiteral("it lies outside the disc")},
+        {"artwork folder linked out",
+         [](const DiscFixture&, const fs::path& artwork, const fs::path& out) {
+             fs::rename(artwork, out / "artwork");
+             fs::create_symlink(out / "artwork", artwork);
+         },
+         true, layout::BackgroundFile, QStringLiteral("it lies outside the disc")},
+        {"title in a loop",
+         [](const DiscFixture&, const fs::path& artwork, const fs::path&) {
+             fs::remove(artwork / layout::TitleFile);
+             fs::create_symlink("loop.txt", artwork / layout::TitleFile);
+             fs::create_symlink(layout::TitleFile, artwork / "loop.txt");
+         },
+         false, layout::TitleFile, QStringLiteral("Too many levels of symbolic links")},
+        {"chunk of 2^31 - 1 bytes",
+         [&](const DiscFixture&, const fs::path& artwork, const fs::path&) {
+             overwrite(artwork / layout::CreditsFile, textClaim);
+         },
+         false, layout::CreditsFile,
+         QStringLiteral("a chunk claims 2147483647 bytes, more than the file holds")},
+    };
+    // Slivers in either direction: covering their place would take gigabytes.
+    const struct {
+        std::string_view file;
+        int width, height;
+    } slivers[] = {{layout::BackgroundFile, 1, 4000},
+                   {layout::BackgroundFile, 2, 7000},
+                   {layout::CreditsFile, 1, 20000},
+                   {layout::BackgroundFile, 20000, 1}};
+
+    auto check = [](const DiscFixture& disc, const fs::path& folder, const fs::path& shown,
+                    std::string_view refused, const QString& detail, QRgb backgroundPixel) {
+        disc.folder("a");
+        disc.folder("mpeg/li");
+        const AddressSpaceCap cap(std::size_t{256} << 20);
+        ArtworkWindow window(disc.root(), folder);
+        TForm1& form = *Form1;
+        if (refused.empty()) {
+            EXPECT_TRUE(window.errors.isEmpty()) << window.errors.join('\n').toStdString();
+            EXPECT_EQ(form.windowTitle(), QStringLiteral("Summer Films 2026"));
+            EXPECT_EQ(rgb(form.Image2->Picture(), 300, 60), backgroundPixel);
+            EXPECT_EQ(form.Image2->Picture().size(), QSize(448, 336));
+            EXPECT_EQ(form.Image3->Picture().size(), QSize(129, 187));
+            return;
+        }
+        ASSERT_EQ(window.errors.size(), 1);
+        const QString file = QString::fromStdString((shown / refused).native());
+        EXPECT_TRUE(window.errors[0].startsWith(Damaged + "Cannot "))
+            << window.errors[0].toStdString();
+        EXPECT_TRUE(window.errors[0].endsWith(" \"" + file + "\": " + detail))
+            << window.errors[0].toStdString();
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("discfront"));
+        EXPECT_EQ(form.Image2->Picture().toImage(),
+                  QImage(QStringLiteral(":/assets/background.bmp"))
+                      .convertToFormat(form.Image2->Picture().toImage().format()));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiscFixture disc, outside;
+        const fs::path artwork = disc.folder(".discfront/artwork");
+        writeArtworkSet(artwork);
+        c.change(disc, artwork, outside.root());
+        const core::FileDescriptor held(
+            ::open(artwork.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        const fs::path folder = c.held ? fs::path(core::heldPath(held.get())) / "artwork" : artwork;
+        check(disc, folder, artwork, c.refused, c.detail, 0x2040c0);
+    }
+    for (const auto& s : slivers) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        DiscFixture disc;
+        const fs::path artwork = disc.folder(".discfront/artwork");
+        writeArtworkSet(artwork);
+        overwrite(artwork / s.file, pngBytes(s.width, s.height, 0x30a050));
+        check(disc, artwork, artwork, {}, {},
+              s.file == layout::BackgroundFile ? 0x30a050 : 0x2040c0);
+    }
+    ::alarm(0);
 }
 
 // A stick changed while the program runs: nothing of the artwork is mapped, so a box shown

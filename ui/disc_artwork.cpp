@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "ui/disc_artwork.hpp"
 
+#include "core/disc.hpp"
 #include "core/disc_layout.hpp"
 #include "core/file_bytes.hpp"
 #include "core/io_error.hpp"
+#include "core/program_folders.hpp"
 #include "core/viewer_error.hpp"
 #include "platform/picture.hpp"
 
 #include <QFile>
 #include <cerrno>
+#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 
@@ -28,55 +31,70 @@ constexpr std::size_t TextBytesLimit = 4 * layout::CreditsTextLimit + 2;
 constexpr const char* DamagedWords =
     "The disc's artwork cannot be shown; the window shows its own instead.";
 
-bool present(const fs::path& file) {
+// Where the artwork lies, as read and as named in messages.
+struct ArtworkFolder {
+    const core::Disc& disc;
+    fs::path read;
+    fs::path shown;
+};
+
+bool present(const ArtworkFolder& folder, std::string_view name) {
     struct stat st {};
     // lstat: a link to something that is not there is present, and reported as such.
-    if (::lstat(file.c_str(), &st) == 0)
+    if (::lstat((folder.read / name).c_str(), &st) == 0)
         return true;
     if (errno == ENOENT || errno == ENOTDIR)
         return false;
-    core::throwIoError("Cannot read file", file, errno);
+    core::throwIoError("Cannot read file", folder.shown / name, errno);
 }
 
-QImage fitted(QImage image, layout::Size size) {
-    const QSize target(size.width, size.height);
-    if (image.size() == target)
-        return image;
-    image = image.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return image.copy((image.width() - target.width()) / 2, (image.height() - target.height()) / 2,
-                      target.width(), target.height());
+// The file's bytes, read only where it lies on the disc after every link (of the file or of a
+// folder above it), as the browser reads: a disc may not show the host's files as its own. The
+// file is found once and then checked and read as that same file.
+std::string discFileBytes(const ArtworkFolder& folder, std::string_view name,
+                          std::size_t maxBytes) {
+    const fs::path shown = folder.shown / name;
+    const core::FileDescriptor found(::open((folder.read / name).c_str(), O_PATH | O_CLOEXEC));
+    if (!found)
+        core::throwIoError("Cannot open file", shown, errno);
+    folder.disc.requireOnDisc("Cannot read file", shown, found.get());
+    const core::FileDescriptor fd =
+        core::openRegularFile(core::heldPath(found.get()), maxBytes, shown);
+    return core::readOpenFile(fd, shown, maxBytes);
 }
 
-std::optional<QPixmap> picture(const fs::path& folder, std::string_view name, layout::Size size) {
-    const fs::path file = folder / name;
-    if (!present(file))
+std::optional<QPixmap> picture(const ArtworkFolder& folder, std::string_view name,
+                               layout::Size size) {
+    if (!present(folder, name))
         return std::nullopt;
-    const std::string bytes = core::readFileBytes(file, PictureBytesLimit);
-    QPixmap pixmap = QPixmap::fromImage(
-        fitted(decodePicture(bytes, file, "png", PictureAllocationMiB, false), size));
+    const fs::path shown = folder.shown / name;
+    const std::string bytes = discFileBytes(folder, name, PictureBytesLimit);
+    QPixmap pixmap =
+        QPixmap::fromImage(coverCut(decodePicture(bytes, shown, "png", PictureAllocationMiB, false),
+                                    QSize(size.width, size.height)));
     if (pixmap.isNull())
-        throw core::IoError("Cannot read picture", file, "there is not enough memory");
+        throw core::IoError("Cannot read picture", shown, "there is not enough memory");
     return pixmap;
 }
 
 // The text in `name`, which `problem` judges; one line break at its end is the file's, not the
 // text's.
-std::optional<QString> text(const fs::path& folder, std::string_view name,
+std::optional<QString> text(const ArtworkFolder& folder, std::string_view name,
                             std::optional<std::string> (*problem)(std::string_view)) {
-    const fs::path file = folder / name;
-    if (!present(file))
+    if (!present(folder, name))
         return std::nullopt;
-    std::string bytes = core::readFileBytes(file, TextBytesLimit);
+    std::string bytes = discFileBytes(folder, name, TextBytesLimit);
     if (bytes.ends_with('\n'))
         bytes.pop_back();
     if (const auto why = problem(bytes))
-        throw core::IoError("Cannot use the text in", file, "it " + *why);
+        throw core::IoError("Cannot use the text in", folder.shown / name, "it " + *why);
     return QString::fromStdString(bytes);
 }
 
 } // namespace
 
-DiscArtwork loadDiscArtwork(const fs::path& folder) {
+DiscArtwork loadDiscArtwork(const core::Disc& disc, const fs::path& path) {
+    const ArtworkFolder folder{disc, path, core::shownPath(path)};
     DiscArtwork artwork;
     try {
         artwork.background = picture(folder, layout::BackgroundFile, layout::BackgroundSize);
@@ -86,9 +104,10 @@ DiscArtwork loadDiscArtwork(const fs::path& folder) {
     } catch (const core::IoError& e) {
         throw core::ViewerError(DamagedWords, e.what());
     } catch (const std::bad_alloc&) {
-        throw core::ViewerError(DamagedWords, core::IoError("Cannot read the artwork in", folder,
-                                                            "there is not enough memory")
-                                                  .what());
+        throw core::ViewerError(
+            DamagedWords,
+            core::IoError("Cannot read the artwork in", folder.shown, "there is not enough memory")
+                .what());
     }
     return artwork;
 }

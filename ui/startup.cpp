@@ -39,7 +39,7 @@ void startUp(TApplication& Application, const std::filesystem::path& artworkFold
     DiscArtwork artwork;
     std::exception_ptr artworkFailure;
     try {
-        artwork = loadDiscArtwork(artworkFolder);
+        artwork = loadDiscArtwork(Application.Disc(), artworkFolder);
     } catch (...) {
         artworkFailure = std::current_exception();
         artwork = {};
