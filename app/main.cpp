@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "app/start_failure.hpp"
+#include "core/bus_probe.hpp"
 #include "platform/form.hpp"
 #include "platform/one_window.hpp"
 #include "ui/startup.hpp"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
 
 #ifdef DISCFRONT_DISC_PROGRAM
 #include "app/carried_plugins.hpp"
@@ -42,16 +46,35 @@ int main(int argc, char* argv[]) {
     ::unsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
     useCarriedPlugins(folders.code.get(), platforms);
 #endif
+    // A session bus that accepts and never answers would hold Qt's first use of it, and with it
+    // the window, for good: asked while Qt starts, and left alone when wedged.
+    auto wedgedBus = std::async(std::launch::async, [] {
+        const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        return address && core::busWedged(address, OneWindowPerDisc::AnswerTime / 2);
+    });
     QApplication qt(argc, argv);
+    if (wedgedBus.get()) {
+        std::fprintf(stderr, "discfront: the session's message bus does not answer; going on "
+                             "without it\n");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
     const std::filesystem::path discRoot = std::filesystem::current_path();
+    // Asked while the window is built, and answered before it shows.
     OneWindowPerDisc oneWindow(discRoot);
-    if (oneWindow.handedToRunning())
-        return 0;
     TApplication Application(discRoot);
 #ifdef DISCFRONT_DISC_PROGRAM
     Application.PiecesFolder = core::heldPath(folders.pieces.get());
 #endif
     startUp(Application);
+    if (oneWindow.handedToRunning())
+        return 0;
     oneWindow.setWindow(Application.MainForm());
-    return Application.Run();
+    const int status = Application.Run();
+    // A bus that never answered holds a thread of the bus library, which would hold up the
+    // program's end: the window is closed, so end at once.
+    if (oneWindow.stillAsking()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
