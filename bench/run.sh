@@ -57,6 +57,15 @@ for platform in xcb offscreen; do
         "$bin/bench_startup_discfront" "$bin/bench_startup_bare --text" "$bin/bench_startup_bare") | show
 done
 
+if [[ -x $bin/bench_window_map_runner ]] && command -v dbus-daemon >/dev/null; then
+    echo "== the program itself: spawn to its first window, with a live session bus, xcb"
+    bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 | tr '\n' ' ')
+    started+=("$(echo "$bus" | cut -d' ' -f2)")
+    (cd "$disc" && QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=${bus%% *} \
+        "$bin/bench_window_map_runner" "$runs" "$build/discfront" \
+        "$bin/bench_startup_bare --text --stay") | show
+fi
+
 if [[ -x $bin/bench_startup_disc && -d $build/disc-bundle/.discfront ]]; then
     echo "== the disc's own libraries: start-up on a copy of .discfront/ against the system's Qt, xcb"
     bundled=$work/disc-bundle/.discfront
