@@ -57,14 +57,112 @@ esac
 # the program only where the medium lets programs run, which is the question here; then the
 # program runs in place, through the loader when the medium shows no execute bits.
 loader='@LOADER@'
+
+# For systems older than the one the disc was made on, .discfront/runtime carries the C library
+# with its loader (c), of this version, and the C++ runtime (c++), whose newest interface this
+# is. The program runs on them only where the system's own are older: a system's newer ones may
+# be needed by its graphics drivers, which the program loads. The libraries the program leaves to
+# the system (listed in runtime/system-libraries) are looked for in these folders; where one is
+# missing, a stand-in from runtime/fallback is used where the disc carries one.
+c_version='@C_VERSION@'
+cxx_interface='@CXX_INTERFACE@'
+library_folders='/lib/@ARCH@ /usr/lib/@ARCH@ /lib64 /usr/lib64 /lib /usr/lib'
+library_status=69 # the disc cannot start on this system's libraries
+
+# True when the system's C library, as its loader tells its version, is older than the carried
+# one, or when the system has no such loader.
+older_c_library() {
+    said=$("$loader" --version 2>/dev/null) || return 0
+    said=${said%%"
+"*}
+    case $said in *'version '[0-9]*.[0-9]*) ;; *) return 0 ;; esac
+    said=${said##*version }
+    major=${said%%.*} minor=${said#*.}
+    minor=${minor%%[!0-9]*}
+    [ "$major" -lt "${c_version%%.*}" ] ||
+        { [ "$major" -eq "${c_version%%.*}" ] && [ "$minor" -lt "${c_version#*.}" ]; }
+}
+
+# True when the system's C++ runtime lacks the carried one's newest interface, or is missing.
+older_cxx_runtime() {
+    for place in $library_folders; do
+        [ -f "$place/libstdc++.so.6" ] || continue
+        ! grep -q -F -e "$cxx_interface" "$place/libstdc++.so.6"
+        return
+    done
+}
+
+# Chooses how the program in folder $1 starts: sets ld, the loader; libraries, the folders it
+# looks in first (none: the system's own libraries, as the program was built); and missing, the
+# libraries that neither the system nor the disc has.
+choose() {
+    ld=$loader libraries='' missing=''
+    runtime=$1/runtime
+    [ -f "$runtime/system-libraries" ] || return 0
+    if older_c_library; then
+        ld=$runtime/c/@LOADER_NAME@ libraries=$runtime/c
+    fi
+    older_cxx_runtime && libraries=${libraries:+$libraries:}$runtime/c++
+    while IFS= read -r name; do
+        case $name in '' | */* | .*) continue ;; esac
+        for place in $library_folders; do
+            [ -e "$place/$name" ] && continue 2
+        done
+        if [ -f "$runtime/fallback/$name/$name" ]; then
+            libraries=${libraries:+$libraries:}$runtime/fallback/$name
+        else
+            missing="$missing $name"
+        fi
+    done <"$runtime/system-libraries"
+}
+
+# Runs the program in folder $1 (./.discfront, or a copy) as choose chose, through a loader
+# where it needs libraries of the disc's. First the loader lists what it would map: a library
+# that nothing provides, or one it refuses, is told to the viewer in place of a black screen.
+# The choice is passed on (DISCFRONT_LOADER, DISCFRONT_LIBRARY_PATH), so that the disc's player
+# starts the same way. Returns only where the carried loader is needed but cannot run, as on a
+# medium that shows no execute bits.
+run_from() {
+    folder=$1
+    shift
+    choose "$folder"
+    if [ -z "$libraries$missing" ]; then
+        [ -x "$folder/discfront" ] && exec "$folder/discfront" "$@"
+        exec "$loader" "$folder/discfront" "$@"
+    fi
+    [ "$ld" = "$loader" ] || [ -x "$ld" ] || return 0
+    said=$("$ld" --library-path "$libraries" --list "$folder/discfront" 2>&1)
+    status=$?
+    line=''
+    while IFS= read -r each; do
+        case $each in *'not found'* | *'error while loading'* | *FATAL*)
+            line=$each
+            break
+            ;;
+        esac
+    done <<LISTED
+$said
+LISTED
+    [ -n "$line" ] || [ "$status" -eq 0 ] || line=${said%%"
+"*}
+    if [ -n "$missing" ]; then
+        fail "this system lacks libraries that the disc's program needs:$missing. The loader said: ${line:-nothing}" "$library_status"
+    elif [ -n "$line" ]; then
+        fail "the disc's program cannot start with this system's libraries. The loader said: $line" "$library_status"
+    fi
+    DISCFRONT_LOADER=$ld DISCFRONT_LIBRARY_PATH=$libraries
+    export DISCFRONT_LOADER DISCFRONT_LIBRARY_PATH
+    exec "$ld" --library-path "$libraries" "$folder/discfront" "$@"
+}
+
 if "$loader" --verify "./$program" >/dev/null 2>&1; then
-    [ -x "$program" ] && exec "./$program" "$@"
-    exec "$loader" "./$program" "$@"
+    run_from ./.discfront "$@"
 fi
 
-# The medium forbids running programs. The program's files (those the disc's manifest lists with
-# their checksums) are copied once into a folder of the user's own where programs may run, named
-# by the manifest's checksum; its pieces (font, artwork) are still read from the disc.
+# The medium forbids running programs (or shows no execute bits where the carried loader is
+# needed). The program's files (those the disc's manifest lists with their checksums) are copied
+# once into a folder of the user's own where programs may run, named by the manifest's checksum;
+# its pieces (font, artwork) are still read from the disc.
 manifest=.discfront/manifest.sha256
 keep=3 # copies kept, the most recently used; older ones not in use are removed
 for tool in flock sha256sum head; do
@@ -91,7 +189,8 @@ copy_into() {
         head -c 268435456 -- ".discfront/$name" >"$1/$name" || return 1
     done <"$manifest"
     head -c 65536 -- "$manifest" >"$1/manifest.sha256" &&
-        chmod 700 -- "$1/discfront" && intact "$1"
+        chmod 700 -- "$1/discfront" && intact "$1" &&
+        { [ ! -f "$1/runtime/c/@LOADER_NAME@" ] || chmod 700 -- "$1/runtime/c/@LOADER_NAME@"; }
 }
 
 # Makes or checks the copy in the base folder $1 and runs it; returns when that cannot be.
@@ -135,7 +234,7 @@ run_copy() {
         flock -n -x "$store/$old" true && rm -rf -- "$store/${old%.lock}" "$store/$old"
     done
     exec 8>&-
-    exec "$copy/discfront" "$@"
+    run_from "$copy" "$@"
 }
 
 run_copy "${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}" "$@"

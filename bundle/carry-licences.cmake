@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 # A disc passes the libraries it carries on to its viewers, so it carries their licences too: the
-# Debian copyright file of each package that a file in `lib` or `plugins` of the folder `dir` came
-# from (looked up under the multiarch folder `arch`), as licences/PACKAGE.txt, beside the
-# program's own licence `own_licence`.
-file(GLOB_RECURSE carried LIST_DIRECTORIES false "${dir}/lib/*" "${dir}/plugins/*")
+# Debian copyright file of each package that a file in `lib`, `plugins` or `runtime` of the folder
+# `dir` came from (looked up under the multiarch folder `arch`), as licences/PACKAGE.txt, beside
+# the program's own licence `own_licence`.
+file(GLOB_RECURSE carried LIST_DIRECTORIES false "${dir}/lib/*" "${dir}/plugins/*"
+    "${dir}/runtime/*")
 set(patterns "")
 foreach(file IN LISTS carried)
     get_filename_component(name "${file}" NAME)

@@ -4,6 +4,7 @@
 #include "core/io_error.hpp"
 
 #include <cerrno>
+#include <errno.h> // program_invocation_name
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -47,10 +48,16 @@ ProgramFolders openProgramFolders() {
     ::unsetenv(ProgramFolderVariable);
     ProgramFolders folders;
     if (startedThroughLoader()) {
-        if (!named)
+        // The loader hands the program the path it was given as its first argument: the way to
+        // the program's own folder, be it the disc's or a copy's.
+        const std::filesystem::path given = program_invocation_name;
+        if (given.has_parent_path())
+            folders.code = openFolder(given.parent_path());
+        else if (named)
+            folders.code = openFolder(*named);
+        else
             throw IoError("Cannot find the program's folder", ProgramFolderVariable,
                           "it was started through the dynamic loader, and the variable is unset");
-        folders.code = openFolder(*named);
     } else {
         folders.code = openFolder(runningProgramFolder());
     }

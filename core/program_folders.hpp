@@ -22,8 +22,9 @@ struct ProgramFolders {
     FileDescriptor pieces; // its font, artwork and the like: the disc's folder
 };
 
-// Opens the folders: code beside the running program, or the named folder when the program was
-// started through the loader; pieces in the named folder, else beside the program. Removes the
+// Opens the folders: code beside the running program, also when the program was started through
+// the loader (by the path the loader was given; the named folder where that is a bare name);
+// pieces in the named folder, else beside the program. Removes the
 // variable, so programs started later do not inherit it. Throws IoError when a folder cannot be
 // opened, or the program was started through the loader and nothing names its folder.
 ProgramFolders openProgramFolders();

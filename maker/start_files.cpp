@@ -14,10 +14,13 @@ namespace layout = core::layout;
 
 namespace {
 
+// The runtime folder (a C library and C++ runtime for older systems, stand-ins for missing
+// libraries) is read only where the system needs it: left out, a start on a current system reads
+// 7 MB less.
 bool readAtStart(const fs::path& inProgram) {
     const std::string first = inProgram.begin()->native();
     const std::string name = inProgram.filename().native();
-    return first != "licences" && name != "manifest.sha256" && name != layout::StartFilesList &&
+    return first != "licences" && first != "runtime" && name != "manifest.sha256" && name != layout::StartFilesList &&
            !name.starts_with("libicudata.");
 }
 
