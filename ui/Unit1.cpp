@@ -2,6 +2,7 @@
 #include "ui/Unit1.hpp"
 
 #include "core/animation.hpp"
+#include "core/carried_runtime.hpp"
 #include "core/disc_layout.hpp"
 #include "core/io_error.hpp"
 #include "core/launch_command.hpp"
@@ -147,13 +148,14 @@ void openWithDesktop(TForm1& form, const std::filesystem::path& target, const ch
     });
 }
 
-// The disc's player with the video, watched: a player that finds nothing to play it with, fails
-// or crashes is told in plain words when it ends, while the window goes on meanwhile.
+// The disc's player with the video, on the libraries the disc's program started with, watched: a
+// player that finds nothing to play it with, fails or crashes is told in plain words when it
+// ends, while the window goes on meanwhile.
 // CommandBuffer keeps the line started; no message shows it (a failure names the program and the
 // reason, which is what a user can act on): it is for tests and for anyone using a debugger.
 void playWithDiscPlayer(TForm1& form, const core::LaunchCommand& player,
                         const std::filesystem::path& video) {
-    const core::LaunchCommand command = core::runnableCommand(player);
+    const core::LaunchCommand command = core::runnableCommand(core::onProgramLibraries(player));
     CommandBuffer = command.text();
     new ExitWatch(&form, core::startWatched(command), [=](int status) {
         if (auto failure = core::playerFailure(player.program, video, status))
