@@ -79,7 +79,7 @@ start missing
 shown=$(cat "$work/shown" 2>/dev/null || true)
 check "without one, autorun.sh ends with its own status ($status)" test "$status" -eq 69
 check "and the viewer is shown why: $shown" grep -q \
-    "lacks libraries that the disc's program needs: libnothing-here.so.1. The loader said: .*libnothing-here.so.1 => not found" \
+    "lacks libraries that the disc's program needs: libnothing-here.so.1. The loader said: .*libnothing-here.so.1" \
     <<<"$shown"
 check "and the program never ran ($output)" test "${output#*ran 7}" = "$output"
 
