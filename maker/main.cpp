@@ -39,6 +39,12 @@ Makes the disc folder OUT: the front end, your videos, logo and artwork.
   -h, --help            show this help
 
 OUT is made new, or replaced when this program made it; any other folder is left alone.
+
+The disc starts on x86-64 Linux desktops with glibc 2.31 or newer and the C++ runtime
+of GCC 10 or newer (Debian 11 and later, Ubuntu 20.04 and later), on X11 and Wayland.
+It carries its own C library and C++ runtime for systems whose own are older, and
+needs of the system only libX11 and libxcb, fontconfig, freetype, harfbuzz, zlib and
+expat, and on Wayland the Wayland client libraries.
 )";
 
 struct UsageError {
