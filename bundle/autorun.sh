@@ -69,27 +69,50 @@ cxx_interface='@CXX_INTERFACE@'
 library_folders='/lib/@ARCH@ /usr/lib/@ARCH@ /lib64 /usr/lib64 /lib /usr/lib'
 library_status=69 # the disc cannot start on this system's libraries
 
-# True when the system's C library, as its loader tells its version, is older than the carried
-# one, or when the system has no such loader.
-older_c_library() {
-    said=$("$loader" --version 2>/dev/null) || return 0
-    said=${said%%"
-"*}
-    case $said in *'version '[0-9]*.[0-9]*) ;; *) return 0 ;; esac
-    said=${said##*version }
-    major=${said%%.*} minor=${said#*.}
+# True when the version $1 (2.31, or 2.31 and more) is older than the carried C library's.
+older_than_carried() {
+    major=${1%%.*} minor=${1#*.}
     minor=${minor%%[!0-9]*}
     [ "$major" -lt "${c_version%%.*}" ] ||
         { [ "$major" -eq "${c_version%%.*}" ] && [ "$minor" -lt "${c_version#*.}" ]; }
 }
 
+# True when the system's C library is older than the carried one, or missing. Before 2.34 its
+# files bear its version (libc-2.31.so); else its loader tells it, as a loader before 2.33 could
+# not. Starting a program costs milliseconds on a busy machine: file names are looked at first.
+older_c_library() {
+    for place in $library_folders; do
+        [ -e "$place/libc.so.6" ] || continue
+        for file in "$place"/libc-[0-9]*.so; do
+            [ -f "$file" ] || break
+            file=${file##*/libc-}
+            older_than_carried "${file%.so}"
+            return
+        done
+        break
+    done
+    said=$("$loader" --version 2>/dev/null) || return 0
+    said=${said%%"
+"*}
+    case $said in *'version '[0-9]*.[0-9]*) ;; *) return 0 ;; esac
+    older_than_carried "${said##*version }"
+}
+
 # True when the system's C++ runtime lacks the carried one's newest interface, or is missing.
+# Its file bears the number of its newest interface (libstdc++.so.6.0.30 has GLIBCXX_3.4.30).
 older_cxx_runtime() {
     for place in $library_folders; do
-        [ -f "$place/libstdc++.so.6" ] || continue
-        ! grep -q -F -e "$cxx_interface" "$place/libstdc++.so.6"
+        [ -e "$place/libstdc++.so.6" ] || continue
+        newest=''
+        for file in "$place"/libstdc++.so.6.0.[0-9]*; do
+            file=${file##*/libstdc++.so.6.0.}
+            case $file in *[!0-9]*) ;; *) [ "${newest:-0}" -ge "$file" ] || newest=$file ;; esac
+        done
+        [ -n "$newest" ] || ! grep -q -F -e "$cxx_interface" "$place/libstdc++.so.6" || return 1
+        [ -z "$newest" ] || [ "$newest" -lt "${cxx_interface##*.}" ]
         return
     done
+    return 0
 }
 
 # Chooses how the program in folder $1 starts: sets ld, the loader; libraries, the folders it
