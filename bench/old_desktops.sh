@@ -54,10 +54,17 @@ echo "== the disc's start, spawn to window drawn, $runs rounds, each: Debian 12 
 echo "   carried C library, Debian 12, Debian 11"
 shown "$roots/bookworm" "$work/disc" >/dev/null # warms the caches
 shown "$roots/bullseye" "$work/disc" >/dev/null
+# Each round starts the three in another order, so none gains from its place in the round.
+roots_of=("$roots/bookworm" "$roots/bookworm" "$roots/bullseye")
+discs_of=("$work/before" "$work/disc" "$work/disc")
 : >"$work/times"
-for _ in $(seq "$runs"); do
-    echo "$(shown "$roots/bookworm" "$work/before") $(shown "$roots/bookworm" "$work/disc")" \
-        "$(shown "$roots/bullseye" "$work/disc")" >>"$work/times"
+for round in $(seq "$runs"); do
+    times=()
+    for step in 0 1 2; do
+        i=$(((round + step) % 3))
+        times[i]=$(shown "${roots_of[i]}" "${discs_of[i]}")
+    done
+    echo "${times[*]}" >>"$work/times"
 done
 awk '
     function median(a, n,   i, j, t) {
