@@ -16,11 +16,13 @@ namespace {
 
 // The runtime folder (a C library and C++ runtime for older systems, stand-ins for missing
 // libraries) is read only where the system needs it: left out, a start on a current system reads
-// 7 MB less.
+// 7 MB less. Its list of the libraries left to the system is read at every start.
 bool readAtStart(const fs::path& inProgram) {
     const std::string first = inProgram.begin()->native();
     const std::string name = inProgram.filename().native();
-    return first != "licences" && first != "runtime" && name != "manifest.sha256" && name != layout::StartFilesList &&
+    if (first == "runtime")
+        return inProgram == "runtime/system-libraries";
+    return first != "licences" && name != "manifest.sha256" && name != layout::StartFilesList &&
            !name.starts_with("libicudata.");
 }
 
