@@ -4,8 +4,8 @@
 #include "core/io_error.hpp"
 
 #include <cerrno>
-#include <errno.h> // program_invocation_name
 #include <cstdlib>
+#include <errno.h> // program_invocation_name
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>

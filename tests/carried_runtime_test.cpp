@@ -61,8 +61,9 @@ TEST(CarriedRuntime, ANativePlayerStartsOnTheLibrariesTheProgramStartedOn) {
         EXPECT_EQ(started.workingDirectory, disc.root());
         if (c.throughLoader) {
             EXPECT_EQ(started.program, loader);
-            EXPECT_EQ(started.arguments, (Arguments{"--library-path", c.libraries,
-                                                    c.player.native(), "-l0", "/disc/my clip.mpg"}));
+            EXPECT_EQ(started.arguments,
+                      (Arguments{"--library-path", c.libraries, c.player.native(), "-l0",
+                                 "/disc/my clip.mpg"}));
         } else {
             EXPECT_EQ(started.program, c.player);
             EXPECT_EQ(started.arguments, player.arguments);
