@@ -6,10 +6,11 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-wayland libgl-dev libicu-dev fonts-liberation
-    ffmpeg xorriso scdoc ccache)
+    ffmpeg xorriso scdoc ccache nasm xz-utils patch)
 if [[ "${1:-}" == --test ]]; then
     packages+=(libgtest-dev xvfb xauth x11-xserver-utils x11-utils xdotool imagemagick
-        desktop-file-utils dbus-daemon at-spi2-core appstream shellcheck weston libfuse3-dev fuse3)
+        desktop-file-utils dbus-daemon at-spi2-core appstream shellcheck weston libfuse3-dev fuse3
+        pulseaudio pulseaudio-utils)
 elif [[ "${1:-}" == --package ]]; then
     packages+=(dpkg-dev debhelper lintian mmdebstrap xvfb xdotool x11-utils openbox imagemagick)
 fi
