@@ -86,7 +86,7 @@ std::optional<PlayerFailure> playerFailure(const std::filesystem::path& player,
                                            const std::filesystem::path& video, int waitStatus) {
     std::string how;
     if (WIFEXITED(waitStatus)) {
-        if (WEXITSTATUS(waitStatus) == 0)
+        if (WEXITSTATUS(waitStatus) == 0 || WEXITSTATUS(waitStatus) == PlayerToldViewerStatus)
             return std::nullopt;
         how = "it ended with exit status " + std::to_string(WEXITSTATUS(waitStatus));
     } else if (WIFSIGNALED(waitStatus)) {

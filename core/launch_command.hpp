@@ -43,10 +43,15 @@ struct OpenerFailure {
 };
 std::optional<OpenerFailure> openerFailure(const std::filesystem::path& target, int waitStatus);
 
+// The exit status of a player that could not play the video and has already told the viewer
+// why in a window of its own (EX_DATAERR): not told again.
+inline constexpr int PlayerToldViewerStatus = 65;
+
 // How the disc's player `player` ended, when that means `video` was not played: exit status 127
 // (it found no program to play it with, as a shell says of a missing command; `noProgram`), any
-// other failing exit status, or a crash. Nothing for success, nor for a signal that the viewer
-// or the session sends to end a program (closing its terminal, for example).
+// other failing exit status, or a crash. Nothing for success, for PlayerToldViewerStatus, nor
+// for a signal that the viewer or the session sends to end a program (closing its terminal, for
+// example).
 struct PlayerFailure {
     bool noProgram;
     std::string reason; // e.g. "/disc/MPEG/DMPEG" could not play "/disc/v.mpg": it ended with ...

@@ -355,6 +355,7 @@ TEST_F(LaunchTest, APlayerThatCannotPlayIsToldInPlainWordsWhenItEnds) {
         {"a player that crashes", "#!/bin/sh\nkill -SEGV $$\n", "/usr/bin:/bin",
          "The disc's player could not play the video.", "it crashed (Segmentation fault)"},
         {"a player ended by the viewer", "#!/bin/sh\nkill -TERM $$\n", "/usr/bin:/bin", {}, {}},
+        {"a player that told the viewer itself", "#!/bin/sh\nexit 65\n", "/usr/bin:/bin", {}, {}},
         {"a player that played", "#!/bin/sh\nexit 0\n", "/usr/bin:/bin", {}, {}},
     };
     open();
