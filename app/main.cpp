@@ -34,6 +34,11 @@ int main(int argc, char* argv[]) {
     } catch (const std::exception& e) {
         failToStart(e.what(), 1);
     }
+    // The disc's player runs the player program beside this one: in a copy, the copy's.
+    if (char* code = ::realpath(core::heldPath(folders.code.get()).c_str(), nullptr)) {
+        ::setenv("DISCFRONT_CODE_FOLDER", code, 1);
+        std::free(code);
+    }
     const auto platforms = core::carriedPlatforms(core::currentDisplaySession());
     if (platforms.empty())
         failToStart("there is no display to open a window on: neither an X display (DISPLAY) "

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The last step of installing the disc's bundle: names the dynamic loader that the program's
-# header asks for in autorun.sh, with what the disc carries for older systems, lists the
-# libraries the program leaves to the system in .discfront/runtime/system-libraries, and lists
-# the program's files with their SHA-256 checksums in .discfront/manifest.sha256 (sha256sum's
+# header asks for in autorun.sh (with what the disc carries for older systems) and in the
+# player's start-player, lists the libraries the program and the player leave to the system in
+# .discfront/runtime/system-libraries, and lists the program's files with their SHA-256 checksums in .discfront/manifest.sha256 (sha256sum's
 # format), from which autorun.sh makes and checks a copy where the medium forbids running
 # programs. Run with -DROOT= (the bundle's root) -DREADELF= -Dmultiarch= (the multiarch name); again
 # after the program alone was replaced.
@@ -42,6 +42,11 @@ if(script MATCHES "@LOADER@")
     string(REPLACE "@ARCH@" "${multiarch}" script "${script}")
     file(WRITE "${ROOT}/autorun.sh" "${script}")
 endif()
+if(EXISTS "${dir}/start-player")
+    file(READ "${dir}/start-player" script)
+    string(REPLACE "@LOADER@" "${loader}" script "${script}")
+    file(WRITE "${dir}/start-player" "${script}")
+endif()
 
 # The libraries the loader must find on the system to start the program: those the program and
 # the carried libraries it maps at start need, which the disc does not carry. autorun.sh looks
@@ -49,6 +54,9 @@ endif()
 set(system_side "")
 set(seen "")
 set(queue "${dir}/discfront")
+if(EXISTS "${dir}/player")
+    list(APPEND queue "${dir}/player")
+endif()
 while(queue)
     list(POP_FRONT queue file)
     execute_process(COMMAND "${READELF}" -d "${file}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)

@@ -24,7 +24,9 @@ struct Inputs {
     std::optional<std::filesystem::path> credits;
     std::optional<std::string> title;
     std::optional<std::string> creditsText;      // what the credits card says, for screen readers
-    std::optional<std::filesystem::path> player; // the demo player when not given
+    // The disc's player: the carried one when not given; HandOffPlayer for the script that
+    // hands videos to the viewer's own player.
+    std::optional<std::filesystem::path> player;
     std::optional<std::filesystem::path> iso;    // also a disc image
     std::filesystem::path out;                   // the disc folder
 };
@@ -38,10 +40,14 @@ struct Problem {
     std::string message; // names the input and the reason, e.g. "--logo a.gif: cannot be read: ..."
 };
 
-// Where the disc's program and the demo player lie.
+// The --player value that asks for the hand-off script instead of the carried player.
+inline constexpr const char* HandOffPlayer = "hand-off";
+
+// Where the disc's program and its players lie.
 struct Installation {
     std::filesystem::path bundle;        // holds autorun.sh and .discfront/
-    std::filesystem::path defaultPlayer; // the demo player
+    std::filesystem::path defaultPlayer; // starts the player the bundle carries
+    std::filesystem::path handOffPlayer; // hands videos to the viewer's own player
     // Beside the maker's own executable: the build tree's layout, else the installed one.
     static Installation beside(const std::filesystem::path& executable);
 };

@@ -429,7 +429,10 @@ private:
     }
 
     void player() {
-        const fs::path player = inputs_.player.value_or(plan_.installation.defaultPlayer);
+        const fs::path player = !inputs_.player ? plan_.installation.defaultPlayer
+                                : *inputs_.player == HandOffPlayer
+                                    ? plan_.installation.handOffPlayer
+                                    : *inputs_.player;
         const std::string what = "--player " + player.native();
         if (auto why = fileProblem(player))
             return problem(Input::Player, what + ": " + *why);

@@ -34,7 +34,9 @@ Makes the disc folder OUT: the front end, your videos, logo and artwork.
   --credits FILE        the credits card (129 x 184 shown)
   --credits-text TEXT   what the credits card says, read to screen readers
   --title TEXT          the window's title, and the disc image's volume label
-  --player FILE         the disc's player program (default: the demo player)
+  --player FILE         the disc's player program (default: the player the disc
+                        carries); "hand-off" for a script that hands the videos
+                        to the viewer's own player
   --iso FILE            also write a disc image (ISO 9660 with Rock Ridge and Joliet)
   -h, --help            show this help
 

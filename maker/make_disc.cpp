@@ -130,10 +130,12 @@ void putInPlace(const Plan& plan, const fs::path& made, Scratch& scratch) {
 
 Installation Installation::beside(const fs::path& executable) {
     const fs::path folder = executable.parent_path();
+    const fs::path starter = fs::path(layout::ProgramFolder) / "start-player";
     if (fs::exists(folder / "disc-bundle")) // a build tree
-        return {folder / "disc-bundle", folder / "maker" / "DMPEG"};
+        return {folder / "disc-bundle", folder / "disc-bundle" / starter,
+                folder / "maker" / "DMPEG"};
     const fs::path data = folder / DISCFRONT_MAKER_DATA;
-    return {data / "disc-bundle", data / "DMPEG"};
+    return {data / "disc-bundle", data / "disc-bundle" / starter, data / "DMPEG"};
 }
 
 namespace {

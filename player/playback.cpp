@@ -527,8 +527,10 @@ std::optional<ShownFrame> Playback::nextFrame() {
 double Playback::secondsToNextFrame() {
     Impl& d = *impl_;
     std::lock_guard lock(d.mutex);
-    if (d.pictures.empty() || d.paused)
+    if (d.paused)
         return 0.02;
+    if (d.pictures.empty()) // the picture thread is behind: look again soon
+        return 0.005;
     if (!d.clockStarted || d.pictures.front().end)
         return 0.001;
     return std::clamp(d.pictures.front().seconds - d.clockNow(), 0.001, 0.02);

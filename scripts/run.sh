@@ -14,7 +14,7 @@ source=$build/demo-disc
 # as a publisher asks for theirs.
 demo_art=assets/demo
 "$build/discfront-make-disc" --videos "$source/mpeg/li" --videos "$source/mpeg/extras" \
-    --logo "$source/a" --player "$source/mpeg/DMPEG" \
+    --logo "$source/a" \
     --background "$demo_art/background.png" --credits "$demo_art/credits.png" \
     --credits-text "$(cat "$demo_art/credits.txt")" "$build/demo"
 exec "$build/demo/autorun.sh"

@@ -3,9 +3,9 @@
 # The disc's own front end on a machine without Qt: a disc made of the bundle, started through its
 # autorun.sh in a mount namespace where every host Qt library is an empty file and the host's Qt
 # plugins are gone, with a cleared environment, under Xvfb with a session bus. The window must
-# appear, the logo animate, PLAY reach the disc's player and EXIT end it with 0, and every shared
-# object it mapped must come from the bundle or from the libraries the bundle leaves to the
-# system. A second start, and two at once, bring up no second window.
+# appear, the logo animate, PLAY reach the disc's player (a recording one, then the one the disc
+# carries) and EXIT end it with 0, and every shared object it and the carried player mapped must
+# come from the bundle or from the libraries the bundle leaves to the system. A second start, and two at once, bring up no second window.
 # Usage: disc_bundle_test.sh BUNDLE_DIR EXCLUDED_LIBRARIES_FILE LAYOUT [MEDIUM]
 # LAYOUT is the build's window-layout.txt: where the window's controls lie.
 # MEDIUM --no-execute-bits: every file on the disc loses its execute bits, the disc lies in a
@@ -27,7 +27,7 @@ skip() {
     exit 77
 }
 [[ $(id -u) -eq 0 ]] || skip "hiding the host's Qt needs root (a mount namespace)"
-for tool in Xvfb xdotool import unshare dbus-daemon; do
+for tool in Xvfb xdotool import unshare dbus-daemon ffmpeg; do
     command -v "$tool" >/dev/null || skip "$tool is missing (bash scripts/deps.sh --test)"
 done
 
@@ -54,7 +54,10 @@ convert -size 105x105 xc:red "BMP3:$work/red.bmp"
 convert -size 105x105 xc:blue "BMP3:$work/blue.bmp"
 perl -e 'for (0 .. 719) { link(($_ / 20 % 2 ? $ARGV[1] : $ARGV[0]), sprintf("%s/f%03d.bmp", $ARGV[2], $_)) or die "$!" }' \
     "$work/red.bmp" "$work/blue.bmp" "$disc/a"
-: >"$disc/mpeg/li/clip.mpg"
+# A real clip, for the disc's own player at the end.
+ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=160x120:rate=25:duration=20 \
+    -f lavfi -i sine=frequency=440:duration=20 -c:v mpeg2video -c:a mp2 -f vob \
+    "$disc/mpeg/li/clip.mpg"
 recording_player "$disc/MPEG/DMPEG" "$work/played"
 if [[ $medium == --no-execute-bits ]]; then
     find "$disc" -type f -exec chmod a-x {} +
@@ -131,12 +134,13 @@ holds_disc_folder() {
 # The program a process runs: /proc/PID/exe, or for a program started through its loader the
 # path the loader was given, whole from the working folder.
 running_program() {
-    local exe cwd first
+    local exe cwd first arguments
     exe=$(readlink "/proc/$1/exe")
     if [[ ${exe##*/} == ld-linux* ]]; then
         cwd=$(readlink "/proc/$1/cwd"; echo .) && cwd=${cwd%??}
-        first=$(tr '\0' '\n' <"/proc/$1/cmdline" | sed -n 2p)
-        echo "$cwd/${first#./}"
+        mapfile -d '' -t arguments <"/proc/$1/cmdline"
+        first=${arguments[1]}
+        [[ $first == /* ]] && echo "$first" || echo "$cwd/${first#./}"
     else
         echo "$exe"
     fi
@@ -209,6 +213,31 @@ if [[ -n $window ]]; then
     check "there is still one window" test "$(windows)" -eq 1
 
     check "PLAY reaches the disc's player" plays_clip
+
+    # The disc's own player, put in MPEG/DMPEG as the maker does: PLAY opens its window, which
+    # runs the disc's (or the copy's) player and maps nothing of the host's but what the disc
+    # leaves to the system, and Escape closes it.
+    cp "$disc/.discfront/start-player" "$disc/MPEG/DMPEG"
+    [[ $medium == --no-execute-bits ]] && chmod a-x "$disc/MPEG/DMPEG"
+    click_on VIEW
+    sleep 0.3
+    click_on flb2.row1
+    sleep 0.2
+    click_on PLAY
+    player_window=$(timeout 30 xdotool search --sync --onlyvisible --name '^clip$' | head -n 1) ||
+        true
+    check "PLAY opens the disc's player's window" test -n "$player_window"
+    if [[ -n $player_window ]]; then
+        player_pid=$(xdotool getwindowpid "$player_window")
+        player_program=$(running_program "$player_pid")
+        check "the carried player runs ($player_program)" \
+            test "$player_program" = "${program%/*}/player"
+        check "the player maps nothing of the host's beyond the excluded libraries" \
+            maps_audit "$player_pid" "${program%/*}"
+        xdotool key --window "$player_window" Escape
+        for _ in $(seq 50); do kill -0 "$player_pid" 2>/dev/null || break; sleep 0.1; done
+        check "Escape closes the player" test ! -e "/proc/$player_pid"
+    fi
     check "EXIT ends it with 0" exit_with_zero
 
     # Two starts at once with no window open: one window.

@@ -118,6 +118,9 @@ make_disc --videos films --videos extras --videos mixed --logo spin.gif --backgr
 out=$in/out
 check "videos in mpeg/li and beside it" test -f "$out/mpeg/li/First Film.mpg" -a -f "$out/mpeg/extras/it's extra.MPG"
 check "the player is executable" test -x "$out/mpeg/DMPEG" -a -x "$out/.discfront/discfront" -a -x "$out/autorun.sh"
+check "the disc plays with the player it carries" \
+    cmp -s "$out/mpeg/DMPEG" "$(dirname -- "$maker")/disc-bundle/.discfront/start-player"
+check "which is on it" test -f "$out/.discfront/player" -a -f "$out/.discfront/licences/ffmpeg.txt"
 check "720 frames" test "$(find "$out/a" -name 'frame*.bmp' | wc -l)" -eq 720
 check "frames are 105 x 105 with 8 bits" test "$(ffprobe -v error -show_entries stream=width,height,pix_fmt -of csv=p=0 "$out/a/frame719.bmp")" == "105,105,pal8"
 check "artwork beside the program" test -f "$out/.discfront/artwork/background.png" -a -f "$out/.discfront/artwork/credits.png"
@@ -174,9 +177,11 @@ cp "$out/a/frame100.bmp" "$in/ready/only.bmp"
 for i in $(seq -w 0 719); do ln "$in/ready/only.bmp" "$in/ready/Pic $i.bmp"; done
 rm "$in/ready/only.bmp"
 chmod -R a+rX "$in/ready"
-make_disc --videos films --logo ready --title "Second Edition" out >"$work/made.log" 2>&1 ||
-    { cat "$work/made.log"; echo "FAILED: the disc was not made again"; }
+make_disc --videos films --logo ready --title "Second Edition" --player hand-off out \
+    >"$work/made.log" 2>&1 || { cat "$work/made.log"; echo "FAILED: the disc was not made again"; }
 check "remade disc replaces the old one" test ! -e "$out/mpeg/extras" -a -f "$out/mpeg/li/First Film.mpg"
+check "--player hand-off puts the hand-off script" \
+    cmp -s "$out/mpeg/DMPEG" "$(dirname -- "$maker")/maker/DMPEG"
 check "ready frames taken as they are" cmp -s "$in/ready/Pic 000.bmp" "$out/a/frame000.bmp"
 check "the image is left as it was" test -f "$in/summer.iso"
 

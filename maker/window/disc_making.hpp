@@ -18,6 +18,9 @@ public:
     virtual void start(const PublisherInputs& inputs) = 0;
     virtual void cancel() = 0;
     virtual bool running() const = 0;
+    // The player a disc carries, which the preview's PLAY starts when no other is chosen; empty
+    // where there is none (the preview then hands the video to the desktop).
+    virtual QString carriedPlayer() const { return {}; }
 
 signals:
     // `videos`: the files of the video folders that the maker found to be videos.

@@ -4,6 +4,7 @@
 #include "maker/tool_run.hpp"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QTemporaryDir>
 #include <chrono>
@@ -102,6 +103,11 @@ Problem windowProblem(const maker::Problem& problem) {
 
 LibraryMaking::LibraryMaking(maker::Installation installation, QObject* parent)
     : DiscMaking(parent), installation_(std::move(installation)) {}
+
+QString LibraryMaking::carriedPlayer() const {
+    const QString player = QFile::decodeName(installation_.defaultPlayer.c_str());
+    return QFileInfo(player).isFile() ? player : QString();
+}
 
 LibraryMaking::~LibraryMaking() {
     // Each asked to stop and waited for; what they post after goes with this object.

@@ -18,6 +18,7 @@ public:
     void start(const PublisherInputs& inputs) override;
     void cancel() override;
     bool running() const override { return running_; }
+    QString carriedPlayer() const override;
 
 private:
     void post(std::function<void()> toldHere);

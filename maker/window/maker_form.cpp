@@ -2,6 +2,7 @@
 #include "maker/window/maker_form.hpp"
 
 #include "core/disc_layout.hpp"
+#include "maker/disc_maker.hpp"
 #include "maker/window/input_checks.hpp"
 #include "maker/window/path_edit.hpp"
 #include "maker/window/preview_logo.hpp"
@@ -88,7 +89,8 @@ MakerForm::MakerForm(std::unique_ptr<DiscMaking> making, QWidget* parent)
 
     addPath(grid, line, Input::Player, QStringLiteral("&Player:"),
             QStringLiteral("the disc's player program"))
-        ->setPlaceholderText(QStringLiteral("Optional: the viewer's own player otherwise"));
+        ->setPlaceholderText(QStringLiteral(
+            "Optional: the disc's own player otherwise; \"hand-off\": the viewer's player"));
     grid->setColumnStretch(1, 1);
 
     previewBox_ = new QGroupBox(QStringLiteral("The disc's window"));
@@ -416,7 +418,12 @@ void MakerForm::refreshPreview() {
     };
     disc_.setTitle(carried(in.title, core::layout::titleProblem));
     disc_.setCreditsText(carried(in.creditsText, core::layout::creditsTextProblem));
-    disc_.setPlayer(QFileInfo(in.player).isFile() ? in.player : QString());
+    // The preview plays as the disc will: with the carried player unless another is chosen;
+    // the hand-off script's part (the viewer's own player) is the desktop's here.
+    disc_.setPlayer(in.player.isEmpty()                                ? making_->carriedPlayer()
+                    : in.player == QLatin1String(maker::HandOffPlayer) ? QString()
+                    : QFileInfo(in.player).isFile()                    ? in.player
+                                                                       : QString());
     disc_.setVideos(in.videoFolders, foundVideos_);
     preview_->show(disc_.root());
     // The title shows in the task bar, not in the window: here it heads the preview.
