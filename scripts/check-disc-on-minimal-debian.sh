@@ -4,7 +4,9 @@
 # root (mmdebstrap, variant minbase) that holds besides the base system only the packages of the
 # libraries the disc leaves to the system (found from the bundle's own needs) and no Qt.
 # The disc is started in it by `sh autorun.sh` under Xvfb running outside; the window must
-# appear and animate, and EXIT must end it with 0. A screenshot is kept.
+# appear and animate, PLAY must open the disc's own player on a video, mapping no media library
+# of the system's (the root has none), Escape must close that, and EXIT must end the window with
+# 0. Screenshots of both are kept.
 # Usage: bash scripts/check-disc-on-minimal-debian.sh [BUILD_DIR [DISC_DIR]]
 #   BUILD_DIR  the build with disc-bundle and window-layout.txt made (default build/); the root is
 #              kept there for reuse
@@ -37,7 +39,8 @@ fi
 
 # The system's side of the bundle: every library a carried file needs that the bundle lacks,
 # mapped to the Debian package that holds it here.
-needed=$(for file in "$bundle/.discfront/discfront" "$bundle/.discfront/lib/"* \
+needed=$(for file in "$bundle/.discfront/discfront" "$bundle/.discfront/player" \
+    "$bundle/.discfront/lib/"* \
     "$bundle/.discfront/plugins/"*/*; do
     readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'
 done | sort -u)
@@ -83,6 +86,7 @@ else
     mkdir -p "$disc"
     cp -R "$build/demo-disc/." "$disc/"
     cp -R "$bundle/." "$disc/"
+    cp "$bundle/.discfront/start-player" "$disc/mpeg/DMPEG" # as the maker puts it
 fi
 
 start_xvfb 1024x768
@@ -131,6 +135,47 @@ if [[ $(logo) == "$first" ]]; then
 fi
 echo "libraries from the minimal system:"
 awk '$6 ~ /\.so/ && $6 !~ /\.discfront\// { print "  " $6 }' "/proc/$app_pid/maps" | sort -u
+
+# PLAY on the first video: the disc's player opens a window of its own.
+click_on VIEW
+sleep 0.5
+click_on flb2.row1
+sleep 0.2
+click_on PLAY
+player_window=''
+for _ in $(seq 100); do
+    player_window=$(xdotool search --onlyvisible --name . 2>/dev/null | grep -vx "$window" |
+        head -n 1) || true
+    [[ -n $player_window ]] && break
+    sleep 0.2
+done
+if [[ -z $player_window ]]; then
+    echo "FAILED: PLAY opened no player window"
+    failed=1
+else
+    sleep 2
+    player_pid=$(xdotool getwindowpid "$player_window")
+    eval "$(xdotool getwindowgeometry --shell "$player_window")"
+    echo "player \"$(xdotool getwindowname "$player_window")\", $WIDTH x $HEIGHT at $X,$Y," \
+        "running $(readlink "/proc/$player_pid/exe")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" "$build/minimal-debian-player.png"
+    echo "screenshot: $build/minimal-debian-player.png"
+    echo "the player's libraries from the minimal system:"
+    awk '$6 ~ /\.so/ && $6 !~ /\.discfront\// { print "  " $6 }' "/proc/$player_pid/maps" | sort -u
+    media=$(awk '$6 ~ /\.so/ && $6 !~ /\.discfront\// { print $6 }' "/proc/$player_pid/maps" |
+        grep -E '/lib(av|sw|gst|mpeg2|mpg123|a52|dvdread|vlc|mpv)' | sort -u) || true
+    if [[ -n $media ]]; then
+        echo "FAILED: the player maps the system's media libraries: $media"
+        failed=1
+    fi
+    xdotool key --window "$player_window" Escape
+    for _ in $(seq 50); do kill -0 "$player_pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$player_pid" 2>/dev/null; then
+        echo "FAILED: Escape did not close the player"
+        failed=1
+    fi
+fi
+
 click_on EXIT
 wait_exit
 status=$exit_status
@@ -140,5 +185,5 @@ if [[ $status != 0 ]]; then
 fi
 echo "--- program output:"
 cat "$work/app.log"
-[[ $failed -eq 0 ]] && echo "The disc runs on a minimal Debian 12 without Qt."
+[[ $failed -eq 0 ]] && echo "The disc runs and plays on a minimal Debian 12 without Qt or media libraries."
 exit "$failed"
