@@ -234,7 +234,7 @@ if [[ -n $window ]]; then
             test "$player_program" = "${program%/*}/player"
         check "the player maps nothing of the host's beyond the excluded libraries" \
             maps_audit "$player_pid" "${program%/*}"
-        xdotool key --window "$player_window" Escape
+        xdotool key --window "$player_window" Escape 2>/dev/null || true
         for _ in $(seq 50); do kill -0 "$player_pid" 2>/dev/null || break; sleep 0.1; done
         check "Escape closes the player" test ! -e "/proc/$player_pid"
     fi
