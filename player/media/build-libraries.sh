@@ -11,6 +11,7 @@
 set -euo pipefail
 prefix=$(realpath -m "$1")
 # What is built; the cache is keyed by it, with the source version.
+# shellcheck disable=SC2054 # FFmpeg's lists of components are comma-separated
 configure=(--enable-static --disable-shared --enable-pic --disable-programs --disable-doc
     --disable-debug --disable-autodetect --disable-network --disable-everything
     --disable-avdevice --disable-avfilter --disable-postproc --enable-avcodec --enable-avformat
