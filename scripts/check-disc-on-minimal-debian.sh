@@ -168,7 +168,7 @@ else
         echo "FAILED: the player maps the system's media libraries: $media"
         failed=1
     fi
-    xdotool key --window "$player_window" Escape
+    xdotool key --window "$player_window" Escape 2>/dev/null || true # it closes on the press
     for _ in $(seq 50); do kill -0 "$player_pid" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$player_pid" 2>/dev/null; then
         echo "FAILED: Escape did not close the player"
