@@ -214,9 +214,26 @@ if [[ -n $window ]]; then
 
     check "PLAY reaches the disc's player" plays_clip
 
-    # The disc's own player, put in MPEG/DMPEG as the maker does: PLAY opens its window, which
-    # runs the disc's (or the copy's) player and maps nothing of the host's but what the disc
-    # leaves to the system, and Escape closes it.
+    check "EXIT ends it with 0" exit_with_zero
+
+    # Two starts at once with no window open: one window.
+    start_disc
+    first_pid=$app_pid
+    start_disc
+    second=$app_pid
+    app_pid=$first_pid
+    find_window discfront || true
+    sleep 1
+    shown=$(windows) || true
+    check "two starts at once open one window ($shown)" test "$shown" -eq 1
+    kill "$first_pid" "$second" 2>/dev/null || true
+    wait "$first_pid" "$second" 2>/dev/null || true
+    app_pid=''
+
+    # The disc's own player, put in MPEG/DMPEG as the maker does, in a start of its own: PLAY
+    # opens its window, which runs the disc's (or the copy's) player and maps nothing of the
+    # host's but what the disc leaves to the system, and Escape closes it.
+    start_and_find || true
     cp "$disc/.discfront/start-player" "$disc/MPEG/DMPEG"
     [[ $medium == --no-execute-bits ]] && chmod a-x "$disc/MPEG/DMPEG"
     click_on VIEW
@@ -238,19 +255,8 @@ if [[ -n $window ]]; then
         for _ in $(seq 50); do kill -0 "$player_pid" 2>/dev/null || break; sleep 0.1; done
         check "Escape closes the player" test ! -e "/proc/$player_pid"
     fi
-    check "EXIT ends it with 0" exit_with_zero
-
-    # Two starts at once with no window open: one window.
-    start_disc
-    first_pid=$app_pid
-    start_disc
-    second=$app_pid
-    app_pid=$first_pid
-    find_window discfront || true
-    sleep 1
-    check "two starts at once open one window" test "$(windows)" -eq 1
-    kill "$first_pid" "$second" 2>/dev/null || true
-    wait "$first_pid" "$second" 2>/dev/null || true
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
     app_pid=''
 
     if [[ $medium == --noexec-mount ]]; then
