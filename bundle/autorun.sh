@@ -35,20 +35,32 @@ program=.discfront/discfront
 DISCFRONT_FOLDER=.discfront
 export DISCFRONT_FOLDER
 
+# True when $1, a path relative to the disc's root, is a regular file reached through no link and
+# no `..` or `.`: then it lies on the disc. The maker writes no links in the program's folder.
+on_disc() {
+    case /$1/ in */../* | */./* | *//*) return 1 ;; esac
+    walked=${1%%/*} rest=$1/
+    while [ ! -L "$walked" ]; do
+        rest=${rest#*/}
+        [ -n "$rest" ] || { [ -f "$walked" ]; return; }
+        walked=$walked/${rest%%/*}
+    done
+    return 1
+}
+
 # An optical disc, or its image, reads fast only in order: there the files a start reads, listed
 # by the maker in the order it laid them out, are read whole first, so the program finds them in
-# memory instead of seeking for each piece. Only regular files inside the program's folder, each
-# bounded: the list is the disc's, like everything else here.
+# memory instead of seeking for each piece. The list is the disc's, like everything else here:
+# only files on the disc, each once, and in all at most the program's folder (its real size, in
+# KiB: a sparse file counts what it holds, a file linked under two names once).
 case $(findmnt -n -o FSTYPE -T . 2>/dev/null) in
 iso9660 | udf | fuse.*iso* | fuse.*udf*)
     list=.discfront/start-files
-    if [ -f "$list" ] && [ ! -L "$list" ]; then
-        head -c 65536 -- "$list" | while IFS= read -r name; do
-            case $name in
-            *..* | */) continue ;;
-            .discfront/*) [ -f "$name" ] && [ ! -L "$name" ] && head -c 268435456 -- "$name" ;;
-            esac
-        done
+    if on_disc "$list" && room=$(du -sk .discfront); then
+        head -c 65536 -- "$list" | awk '!seen[$0]++' | while IFS= read -r name; do
+            case $name in .discfront/*) on_disc "$name" || continue ;; *) continue ;; esac
+            cat -- "$name" || break
+        done | head -c "$((${room%%[!0-9]*} * 1024))"
     fi >/dev/null 2>&1
     ;;
 esac
