@@ -48,6 +48,42 @@ on_disc() {
     return 1
 }
 
+# Whether the file $1 is a program for this computer, as the loader $2 is: "yes" for an ELF file
+# of the loader's class, byte order and machine whose header names that loader (in its first
+# 8 KiB); "loader" where it names another or none; "other" for another computer's; else "no".
+program_kind() {
+    { od -An -v -tu1 -N 20 -- "$2"; echo -; od -An -v -tu1 -N 8192 -- "$1"; } 2>/dev/null |
+        awk -v loader="$2" '
+        function num(at, len,   v, i) {
+            for (i = 0; i < len; i++) v = v * 256 + b[b[5] == 2 ? at + i : at + len - 1 - i]
+            return v
+        }
+        $1 == "-" { read = 1; next }
+        { for (i = 1; i <= NF; i++) if (read) b[n++] = $i + 0; else h[m++] = $i + 0 }
+        END {
+            if (n < 64 || b[0] != 127 || b[1] != 69 || b[2] != 76 || b[3] != 70) { print "no"; exit }
+            if (m < 20 || b[4] != h[4] || b[5] != h[5] || b[18] != h[18] || b[19] != h[19]) {
+                print "other"
+                exit
+            }
+            w = b[4] == 2
+            at = num(w ? 32 : 28, w ? 8 : 4)
+            size = num(w ? 54 : 42, 2)
+            for (count = num(w ? 56 : 44, 2); count > 0 && at + size <= n; count--) {
+                if (num(at, 4) == 3) {
+                    from = num(at + (w ? 8 : 4), w ? 8 : 4)
+                    end = from + num(at + (w ? 32 : 16), w ? 8 : 4) - 1
+                    path = ""
+                    for (i = from; i < end && i < n && b[i] != 0; i++) path = path sprintf("%c", b[i])
+                    print path == loader && i < n && b[i] == 0 ? "yes" : "loader"
+                    exit
+                }
+                at += size
+            }
+            print "loader"
+        }'
+}
+
 # An optical disc, or its image, reads fast only in order: there the files a start reads, listed
 # by the maker in the order it laid them out, are read whole first, so the program finds them in
 # memory instead of seeking for each piece. The list is the disc's, like everything else here:
@@ -69,6 +105,15 @@ esac
 # the program only where the medium lets programs run, which is the question here; then the
 # program runs in place, through the loader when the medium shows no execute bits.
 loader='@LOADER@'
+# A program that is not one for this computer naming that loader would fail in exec (126), run
+# as a script, or crash in what its header names as loader (139), with nothing on screen: it is
+# refused here, before anything runs.
+case $(program_kind "$program" "$loader") in
+yes) ;;
+loader) fail "the disc's program $program does not name this computer's loader $loader: the disc may be damaged" 126 ;;
+other) fail "the disc's program $program is made for another kind of computer" 126 ;;
+*) fail "the disc's program $program is not a program: the disc may be damaged" 126 ;;
+esac
 if "$loader" --verify "./$program" >/dev/null 2>&1; then
     [ -x "$program" ] && exec "./$program" "$@"
     exec "$loader" "./$program" "$@"
