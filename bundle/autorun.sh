@@ -124,40 +124,53 @@ fi
 # by the manifest's checksum; its pieces (font, artwork) are still read from the disc.
 manifest=.discfront/manifest.sha256
 keep=3 # copies kept, the most recently used; older ones not in use are removed
-for tool in flock sha256sum head; do
+for tool in flock sha256sum head du df; do
     command -v "$tool" >/dev/null 2>&1 ||
         fail "the disc's medium forbids running programs, and $tool, needed to copy it, is missing" 126
 done
-[ -f "$manifest" ] && [ ! -L "$manifest" ] && [ "$(wc -c <"$manifest")" -le 65536 ] ||
+# The manifest is read once: that one reading names the copy and lists what it holds.
+on_disc "$manifest" && list=$(head -c 65537 -- "$manifest") &&
+    [ "$(printf '%s\n' "$list" | wc -c)" -le 65536 ] ||
     fail "the disc's list of its program's files ($manifest) is missing or damaged"
-key=$(sha256sum <"$manifest") || fail "cannot read $manifest"
+key=$(printf '%s\n' "$list" | sha256sum) || fail "cannot read $manifest"
 key=${key%% *}
+# A copy holds at most the program's folder as it lies on the disc (its real size, in KiB).
+room=$(du -sk .discfront) && room=${room%%[!0-9]*} && [ -n "$room" ] ||
+    fail "cannot read the disc's program folder .discfront"
+why="the disc's medium forbids running programs, and no folder of your own where programs may run could take a copy"
 
 # True when the copy in folder $1 holds every file of the manifest, unchanged.
 intact() {
     (cd -P -- "$1" && sha256sum --quiet --strict --check manifest.sha256) >/dev/null 2>&1
 }
 
-# Copies the manifest's files into the new folder $1: regular files only, of bounded size.
+# Copies the listed files into the new folder $1: regular files on the disc reached through no
+# link, together no larger than the program's folder, each as it is read; then checks them.
 copy_into() {
     mkdir -m 700 -- "$1" || return 1
-    while read -r sum name; do
-        case $sum$name in '' | *..* | /*) return 1 ;; esac
-        [ -f ".discfront/$name" ] && [ ! -L ".discfront/$name" ] || return 1
+    left=$((room * 1024))
+    while IFS= read -r line; do
+        sum=${line%% *} name=${line#* }
+        case $sum in *[!0-9a-f]* | '') return 1 ;; esac
+        case $name in ' '?* | '*'?*) name=${name#?} ;; *) return 1 ;; esac
+        [ ${#sum} -eq 64 ] && on_disc ".discfront/$name" || return 1
         case $name in */*) mkdir -p -- "$1/${name%/*}" || return 1 ;; esac
-        head -c 268435456 -- ".discfront/$name" >"$1/$name" || return 1
-    done <"$manifest"
-    head -c 65536 -- "$manifest" >"$1/manifest.sha256" &&
-        chmod 700 -- "$1/discfront" && intact "$1"
+        head -c $((left + 1)) -- ".discfront/$name" >"$1/$name" &&
+            left=$((left - $(wc -c <"$1/$name"))) && [ "$left" -ge 0 ] || return 1
+    done <<EOF
+$list
+EOF
+    printf '%s\n' "$list" >"$1/manifest.sha256" && chmod 700 -- "$1/discfront" && intact "$1"
 }
 
-# Makes or checks the copy in the base folder $1 and runs it; returns when that cannot be.
-# Starts take their turns through store/lock, so concurrent starts make one copy, and a running
-# copy holds a shared lock on its KEY.lock (descriptor 9, inherited by the program), so no start
-# removes it while in use.
+# Makes or checks the copy in the base folder $1 and runs it with the rest of the arguments;
+# returns when that cannot be. Starts take their turns through store/lock, so concurrent starts
+# make one copy, and a running copy holds a shared lock on its KEY.lock (descriptor 9, inherited
+# by the program), so no start removes it while in use.
 run_copy() {
     case $1 in /*) ;; *) return ;; esac
     store=$1/discfront
+    shift
     (umask 077 && mkdir -p -- "$store") 2>/dev/null || return
     [ -d "$store" ] && [ ! -L "$store" ] && [ -O "$store" ] || return
     exec 8>>"$store/lock" && flock 8 || return
@@ -179,11 +192,19 @@ run_copy() {
         rm -rf -- "$copy"
     fi
     if [ ! -d "$copy" ]; then
-        copy_into "$store/.partial.$$" && mv -- "$store/.partial.$$" "$copy" || {
-            rm -rf -- "$store/.partial.$$"
+        # The whole folder's room is checked first, so a copy never fills the user's disk.
+        # The folder's room is checked first, so a copy never fills the user's disk.
+        free=$(df -Pk -- "$store" | awk 'NR == 2 { print $4 }')
+        if [ "${free:-0}" -lt "$room" ]; then
+            why="the disc's medium forbids running programs, and your folders lack the room for a copy of its program ($((room / 1024 + 1)) MB)"
+        elif ! copy_into "$store/.partial.$$" || ! mv -- "$store/.partial.$$" "$copy"; then
+            why="the disc's program cannot be copied as its list ($manifest) says: the disc may be damaged"
+        fi
+        if [ ! -d "$copy" ]; then
+            rm -rf -- "$store/.partial.$$" "$copy.lock"
             exec 8>&-
             return
-        }
+        fi
     fi
     exec 9<"$copy.lock" && flock -s 9 && touch -- "$copy.lock" || return
     for old in $(cd -P -- "$store" && ls -t -- *.lock 2>/dev/null | tail -n +$((keep + 1))); do
@@ -198,4 +219,4 @@ run_copy() {
 run_copy "${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}" "$@"
 exec 9<&- 8>&-
 run_copy "${XDG_RUNTIME_DIR-}" "$@"
-fail "the disc's medium forbids running programs, and no folder of your own where programs may run could take a copy" 126
+fail "$why" 126
