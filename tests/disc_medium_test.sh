@@ -151,8 +151,13 @@ if [[ -n $window ]]; then
     check "the program gets no argument ($(tr '\0' ' ' <"/proc/$app_pid/cmdline"))" \
         test "$(tr -cd '\0' <"/proc/$app_pid/cmdline" | wc -c)" -eq 1
     check "the copy holds the file whose name begins with a blank" test -f "${program%/*}/ blank"
+else # a message says why, and autorun.sh waits for it
+    for message in $(xdotool search --onlyvisible --name '^xmessage$'); do
+        xdotool windowkill "$message"
+    done
 fi
 for copy in "$copies"/*/; do
+    [[ -d $copy ]] || continue
     copy=${copy%/}
     check "the copy ${copy##*/} holds what it is named after" \
         test "$(sha256sum <"$copy/manifest.sha256" | cut -d ' ' -f 1)" = "${copy##*/}"
