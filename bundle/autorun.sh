@@ -48,11 +48,12 @@ on_disc() {
     return 1
 }
 
-# Whether the file $1 is a program for this computer, as the loader $2 is: "yes" for an ELF file
-# of the loader's class, byte order and machine whose header names that loader (in its first
-# 8 KiB); "loader" where it names another or none; "other" for another computer's; else "no".
+# Whether the file $1 is a program for this computer, as the shell running this is: "yes" for an
+# ELF file of the shell's class, byte order and machine whose header names the loader $2 (in its
+# first 8 KiB); "loader" where it names another or none; "other" for another computer's; else
+# "no".
 program_kind() {
-    { od -An -v -tu1 -N 20 -- "$2"; echo -; od -An -v -tu1 -N 8192 -- "$1"; } 2>/dev/null |
+    { od -An -v -tu1 -N 20 /bin/sh; echo -; od -An -v -tu1 -N 8192 -- "$1"; } 2>/dev/null |
         awk -v loader="$2" '
         function num(at, len,   v, i) {
             for (i = 0; i < len; i++) v = v * 256 + b[b[5] == 2 ? at + i : at + len - 1 - i]
@@ -101,19 +102,21 @@ iso9660 | udf | fuse.*iso* | fuse.*udf*)
     ;;
 esac
 
+# The program must be one for this computer whose header names the dynamic loader it was made
+# for (written here when the disc is made). Anything else would fail in exec (126), run as a
+# script, or crash in what its header names as loader (139), with nothing on screen: it is
+# refused here, before anything runs.
+case $(program_kind "$program" '@LOADER@') in
+yes) ;;
+loader) fail "the disc's program $program does not name the loader @LOADER@: the disc may be damaged" 126 ;;
+other) fail "the disc's program $program is made for another kind of computer" 126 ;;
+*) fail "the disc's program $program is not a program: the disc may be damaged" 126 ;;
+esac
+
 # The dynamic loader the program's header names, written here when the disc is made. It maps
 # the program only where the medium lets programs run, which is the question here; then the
 # program runs in place, through the loader when the medium shows no execute bits.
 loader='@LOADER@'
-# A program that is not one for this computer naming that loader would fail in exec (126), run
-# as a script, or crash in what its header names as loader (139), with nothing on screen: it is
-# refused here, before anything runs.
-case $(program_kind "$program" "$loader") in
-yes) ;;
-loader) fail "the disc's program $program does not name this computer's loader $loader: the disc may be damaged" 126 ;;
-other) fail "the disc's program $program is made for another kind of computer" 126 ;;
-*) fail "the disc's program $program is not a program: the disc may be damaged" 126 ;;
-esac
 if "$loader" --verify "./$program" >/dev/null 2>&1; then
     [ -x "$program" ] && exec "./$program" "$@"
     exec "$loader" "./$program" "$@"

@@ -276,7 +276,7 @@ if [[ -z $medium ]]; then
     cp "$program" "$work/discfront"
     loader=$(sed -n "s/^loader='\(.*\)'\$/\1/p" "$disc/autorun.sh")
     for entry in "script:is not a program" "machine:made for another kind of computer" \
-        "loader:does not name this computer's loader"; do
+        "loader:does not name the loader"; do
         kind=${entry%%:*}
         rm "$program"
         case $kind in
