@@ -48,41 +48,48 @@ on_disc() {
     return 1
 }
 
-# Whether the file $1 is a program for this computer, as the shell running this is: "yes" for an
-# ELF file of the shell's class, byte order and machine whose header names the loader $2 (in its
-# first 8 KiB); "loader" where it names another or none; "other" for another computer's; else
-# "no".
+# What the file $1 is as a program: "CLASS.DATA.MACHINE" for an ELF file, with the loader its
+# header names (in its first 4 KiB) after a blank; else nothing.
 program_kind() {
-    { od -An -v -tu1 -N 20 /bin/sh; echo -; od -An -v -tu1 -N 8192 -- "$1"; } 2>/dev/null |
-        awk -v loader="$2" '
+    od -An -v -tu1 -N 4096 -- "$1" 2>/dev/null | awk '
         function num(at, len,   v, i) {
             for (i = 0; i < len; i++) v = v * 256 + b[b[5] == 2 ? at + i : at + len - 1 - i]
             return v
         }
-        $1 == "-" { read = 1; next }
-        { for (i = 1; i <= NF; i++) if (read) b[n++] = $i + 0; else h[m++] = $i + 0 }
+        { for (i = 1; i <= NF; i++) b[n++] = $i + 0 }
         END {
-            if (n < 64 || b[0] != 127 || b[1] != 69 || b[2] != 76 || b[3] != 70) { print "no"; exit }
-            if (m < 20 || b[4] != h[4] || b[5] != h[5] || b[18] != h[18] || b[19] != h[19]) {
-                print "other"
-                exit
-            }
+            if (n < 64 || b[0] != 127 || b[1] != 69 || b[2] != 76 || b[3] != 70) exit
             w = b[4] == 2
+            kind = b[4] "." b[5] "." num(18, 2)
             at = num(w ? 32 : 28, w ? 8 : 4)
             size = num(w ? 54 : 42, 2)
             for (count = num(w ? 56 : 44, 2); count > 0 && at + size <= n; count--) {
                 if (num(at, 4) == 3) {
                     from = num(at + (w ? 8 : 4), w ? 8 : 4)
                     end = from + num(at + (w ? 32 : 16), w ? 8 : 4) - 1
-                    path = ""
-                    for (i = from; i < end && i < n && b[i] != 0; i++) path = path sprintf("%c", b[i])
-                    print path == loader && i < n && b[i] == 0 ? "yes" : "loader"
-                    exit
+                    for (i = from; i < end && i < n && b[i] > 32 && b[i] < 127; i++)
+                        path = path sprintf("%c", b[i])
+                    if (i == end && i < n && b[i] == 0) kind = kind " " path
+                    break
                 }
                 at += size
             }
-            print "loader"
+            print kind
         }'
+}
+
+# Says why the program ($2, what program_kind told of it) cannot run here, when it is not one
+# for this computer (as the shell running this is) naming the loader $1.
+refuse_program() {
+    host=$(program_kind /bin/sh)
+    case $2 in
+    '') fail "the disc's program $program is not a program: the disc may be damaged" 126 ;;
+    "${host%% *}" | "${host%% *} "*)
+        [ "${2#* }" = "$1" ] ||
+            fail "the disc's program $program does not name the loader $1: the disc may be damaged" 126
+        ;;
+    *) fail "the disc's program $program is made for another kind of computer" 126 ;;
+    esac
 }
 
 # An optical disc, or its image, reads fast only in order: there the files a start reads, listed
@@ -102,16 +109,12 @@ iso9660 | udf | fuse.*iso* | fuse.*udf*)
     ;;
 esac
 
-# The program must be one for this computer whose header names the dynamic loader it was made
-# for (written here when the disc is made). Anything else would fail in exec (126), run as a
-# script, or crash in what its header names as loader (139), with nothing on screen: it is
-# refused here, before anything runs.
-case $(program_kind "$program" '@LOADER@') in
-yes) ;;
-loader) fail "the disc's program $program does not name the loader @LOADER@: the disc may be damaged" 126 ;;
-other) fail "the disc's program $program is made for another kind of computer" 126 ;;
-*) fail "the disc's program $program is not a program: the disc may be damaged" 126 ;;
-esac
+# The program must name the dynamic loader it was made for (written here when the disc is made):
+# anything else would fail in exec (126), run as a script, or crash in what its header names as
+# loader (139), with nothing on screen. It is refused here, before anything runs; a program of
+# another computer is found where the loader cannot map it.
+kind=$(program_kind "$program")
+case $kind in *" @LOADER@") ;; *) refuse_program '@LOADER@' "$kind" ;; esac
 
 # The dynamic loader the program's header names, written here when the disc is made. It maps
 # the program only where the medium lets programs run, which is the question here; then the
@@ -125,6 +128,8 @@ fi
 # The medium forbids running programs. The program's files (those the disc's manifest lists with
 # their checksums) are copied once into a folder of the user's own where programs may run, named
 # by the manifest's checksum; its pieces (font, artwork) are still read from the disc.
+# The loader could not map the program: it may be another computer's.
+refuse_program '@LOADER@' "$kind"
 manifest=.discfront/manifest.sha256
 keep=3 # copies kept, the most recently used; older ones not in use are removed
 for tool in flock sha256sum head du df; do
