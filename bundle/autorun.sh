@@ -125,11 +125,12 @@ if "$loader" --verify "./$program" >/dev/null 2>&1; then
     exec "$loader" "./$program" "$@"
 fi
 
+# The loader could not map the program: it may be another computer's.
+refuse_program '@LOADER@' "$kind"
+
 # The medium forbids running programs. The program's files (those the disc's manifest lists with
 # their checksums) are copied once into a folder of the user's own where programs may run, named
 # by the manifest's checksum; its pieces (font, artwork) are still read from the disc.
-# The loader could not map the program: it may be another computer's.
-refuse_program '@LOADER@' "$kind"
 manifest=.discfront/manifest.sha256
 keep=3 # copies kept, the most recently used; older ones not in use are removed
 for tool in flock sha256sum head du df; do
@@ -200,7 +201,6 @@ run_copy() {
         rm -rf -- "$copy"
     fi
     if [ ! -d "$copy" ]; then
-        # The whole folder's room is checked first, so a copy never fills the user's disk.
         # The folder's room is checked first, so a copy never fills the user's disk.
         free=$(df -Pk -- "$store" | awk 'NR == 2 { print $4 }')
         if [ "${free:-0}" -lt "$room" ]; then
