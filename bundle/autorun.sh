@@ -75,12 +75,13 @@ program_kind() {
                 at += size
             }
             print kind
-        }'
+        }' 2>/dev/null
 }
 
 # Says why the program ($2, what program_kind told of it) cannot run here, when it is not one
 # for this computer (as the shell running this is) naming the loader $1.
 refuse_program() {
+    command -v od >/dev/null 2>&1 && command -v awk >/dev/null 2>&1 || return 0 # cannot tell
     host=$(program_kind /bin/sh)
     case $2 in
     '') fail "the disc's program $program is not a program: the disc may be damaged" 126 ;;
