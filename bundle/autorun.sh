@@ -35,23 +35,87 @@ program=.discfront/discfront
 DISCFRONT_FOLDER=.discfront
 export DISCFRONT_FOLDER
 
+# True when $1, a path relative to the disc's root, is a regular file reached through no link and
+# no `..` or `.`: then it lies on the disc. The maker writes no links in the program's folder.
+on_disc() {
+    case /$1/ in */../* | */./* | *//*) return 1 ;; esac
+    walked=${1%%/*} rest=$1/
+    while [ ! -L "$walked" ]; do
+        rest=${rest#*/}
+        [ -n "$rest" ] || { [ -f "$walked" ]; return; }
+        walked=$walked/${rest%%/*}
+    done
+    return 1
+}
+
+# What the file $1 is as a program: "CLASS.DATA.MACHINE" for an ELF file, with the loader its
+# header names (in its first 4 KiB) after a blank; else nothing.
+program_kind() {
+    od -An -v -tu1 -N 4096 -- "$1" 2>/dev/null | awk '
+        function num(at, len,   v, i) {
+            for (i = 0; i < len; i++) v = v * 256 + b[b[5] == 2 ? at + i : at + len - 1 - i]
+            return v
+        }
+        { for (i = 1; i <= NF; i++) b[n++] = $i + 0 }
+        END {
+            if (n < 64 || b[0] != 127 || b[1] != 69 || b[2] != 76 || b[3] != 70) exit
+            w = b[4] == 2
+            kind = b[4] "." b[5] "." num(18, 2)
+            at = num(w ? 32 : 28, w ? 8 : 4)
+            size = num(w ? 54 : 42, 2)
+            for (count = num(w ? 56 : 44, 2); count > 0 && at + size <= n; count--) {
+                if (num(at, 4) == 3) {
+                    from = num(at + (w ? 8 : 4), w ? 8 : 4)
+                    end = from + num(at + (w ? 32 : 16), w ? 8 : 4) - 1
+                    for (i = from; i < end && i < n && b[i] > 32 && b[i] < 127; i++)
+                        path = path sprintf("%c", b[i])
+                    if (i == end && i < n && b[i] == 0) kind = kind " " path
+                    break
+                }
+                at += size
+            }
+            print kind
+        }' 2>/dev/null
+}
+
+# Says why the program ($2, what program_kind told of it) cannot run here, when it is not one
+# for this computer (as the shell running this is) naming the loader $1.
+refuse_program() {
+    command -v od >/dev/null 2>&1 && command -v awk >/dev/null 2>&1 || return 0 # cannot tell
+    host=$(program_kind /bin/sh)
+    case $2 in
+    '') fail "the disc's program $program is not a program: the disc may be damaged" 126 ;;
+    "${host%% *}" | "${host%% *} "*)
+        [ "${2#* }" = "$1" ] ||
+            fail "the disc's program $program does not name the loader $1: the disc may be damaged" 126
+        ;;
+    *) fail "the disc's program $program is made for another kind of computer" 126 ;;
+    esac
+}
+
 # An optical disc, or its image, reads fast only in order: there the files a start reads, listed
 # by the maker in the order it laid them out, are read whole first, so the program finds them in
-# memory instead of seeking for each piece. Only regular files inside the program's folder, each
-# bounded: the list is the disc's, like everything else here.
+# memory instead of seeking for each piece. The list is the disc's, like everything else here:
+# only files on the disc, each once, and in all at most the program's folder (its real size, in
+# KiB: a sparse file counts what it holds, a file linked under two names once).
 case $(findmnt -n -o FSTYPE -T . 2>/dev/null) in
 iso9660 | udf | fuse.*iso* | fuse.*udf*)
     list=.discfront/start-files
-    if [ -f "$list" ] && [ ! -L "$list" ]; then
-        head -c 65536 -- "$list" | while IFS= read -r name; do
-            case $name in
-            *..* | */) continue ;;
-            .discfront/*) [ -f "$name" ] && [ ! -L "$name" ] && head -c 268435456 -- "$name" ;;
-            esac
-        done
+    if on_disc "$list" && room=$(du -sk .discfront); then
+        head -c 65536 -- "$list" | awk '!seen[$0]++' | while IFS= read -r name; do
+            case $name in .discfront/*) on_disc "$name" || continue ;; *) continue ;; esac
+            cat -- "$name" || break
+        done | head -c "$((${room%%[!0-9]*} * 1024))"
     fi >/dev/null 2>&1
     ;;
 esac
+
+# The program must name the dynamic loader it was made for (written here when the disc is made):
+# anything else would fail in exec (126), run as a script, or crash in what its header names as
+# loader (139), with nothing on screen. It is refused here, before anything runs; a program of
+# another computer is found where the loader cannot map it.
+kind=$(program_kind "$program")
+case $kind in *" @LOADER@") ;; *) refuse_program '@LOADER@' "$kind" ;; esac
 
 # The dynamic loader the program's header names, written here when the disc is made. It maps
 # the program only where the medium lets programs run, which is the question here; then the
@@ -182,47 +246,63 @@ if "$loader" --verify "./$program" >/dev/null 2>&1; then
     run_from ./.discfront "$@"
 fi
 
+# The loader could not map the program: it may be another computer's.
+refuse_program '@LOADER@' "$kind"
+
 # The medium forbids running programs (or shows no execute bits where the carried loader is
 # needed). The program's files (those the disc's manifest lists with their checksums) are copied
 # once into a folder of the user's own where programs may run, named by the manifest's checksum;
 # its pieces (font, artwork) are still read from the disc.
 manifest=.discfront/manifest.sha256
 keep=3 # copies kept, the most recently used; older ones not in use are removed
-for tool in flock sha256sum head; do
+for tool in flock sha256sum head du df; do
     command -v "$tool" >/dev/null 2>&1 ||
         fail "the disc's medium forbids running programs, and $tool, needed to copy it, is missing" 126
 done
-[ -f "$manifest" ] && [ ! -L "$manifest" ] && [ "$(wc -c <"$manifest")" -le 65536 ] ||
+# The manifest is read once: that one reading names the copy and lists what it holds.
+on_disc "$manifest" && list=$(head -c 65537 -- "$manifest") &&
+    [ "$(printf '%s\n' "$list" | wc -c)" -le 65536 ] ||
     fail "the disc's list of its program's files ($manifest) is missing or damaged"
-key=$(sha256sum <"$manifest") || fail "cannot read $manifest"
+key=$(printf '%s\n' "$list" | sha256sum) || fail "cannot read $manifest"
 key=${key%% *}
+# A copy holds at most the program's folder as it lies on the disc (its real size, in KiB).
+room=$(du -sk .discfront) && room=${room%%[!0-9]*} && [ -n "$room" ] ||
+    fail "cannot read the disc's program folder .discfront"
+why="the disc's medium forbids running programs, and no folder of your own where programs may run could take a copy"
 
 # True when the copy in folder $1 holds every file of the manifest, unchanged.
 intact() {
     (cd -P -- "$1" && sha256sum --quiet --strict --check manifest.sha256) >/dev/null 2>&1
 }
 
-# Copies the manifest's files into the new folder $1: regular files only, of bounded size.
+# Copies the listed files into the new folder $1: regular files on the disc reached through no
+# link, together no larger than the program's folder, each as it is read; then checks them.
 copy_into() {
     mkdir -m 700 -- "$1" || return 1
-    while read -r sum name; do
-        case $sum$name in '' | *..* | /*) return 1 ;; esac
-        [ -f ".discfront/$name" ] && [ ! -L ".discfront/$name" ] || return 1
+    left=$((room * 1024))
+    while IFS= read -r line; do
+        sum=${line%% *} name=${line#* }
+        case $sum in *[!0-9a-f]* | '') return 1 ;; esac
+        case $name in ' '?* | '*'?*) name=${name#?} ;; *) return 1 ;; esac
+        [ ${#sum} -eq 64 ] && on_disc ".discfront/$name" || return 1
         case $name in */*) mkdir -p -- "$1/${name%/*}" || return 1 ;; esac
-        head -c 268435456 -- ".discfront/$name" >"$1/$name" || return 1
-    done <"$manifest"
-    head -c 65536 -- "$manifest" >"$1/manifest.sha256" &&
-        chmod 700 -- "$1/discfront" && intact "$1" &&
+        head -c $((left + 1)) -- ".discfront/$name" >"$1/$name" &&
+            left=$((left - $(wc -c <"$1/$name"))) && [ "$left" -ge 0 ] || return 1
+    done <<EOF
+$list
+EOF
+    printf '%s\n' "$list" >"$1/manifest.sha256" && chmod 700 -- "$1/discfront" && intact "$1" &&
         { [ ! -f "$1/runtime/c/@LOADER_NAME@" ] || chmod 700 -- "$1/runtime/c/@LOADER_NAME@"; }
 }
 
-# Makes or checks the copy in the base folder $1 and runs it; returns when that cannot be.
-# Starts take their turns through store/lock, so concurrent starts make one copy, and a running
-# copy holds a shared lock on its KEY.lock (descriptor 9, inherited by the program), so no start
-# removes it while in use.
+# Makes or checks the copy in the base folder $1 and runs it with the rest of the arguments;
+# returns when that cannot be. Starts take their turns through store/lock, so concurrent starts
+# make one copy, and a running copy holds a shared lock on its KEY.lock (descriptor 9, inherited
+# by the program), so no start removes it while in use.
 run_copy() {
     case $1 in /*) ;; *) return ;; esac
     store=$1/discfront
+    shift
     (umask 077 && mkdir -p -- "$store") 2>/dev/null || return
     [ -d "$store" ] && [ ! -L "$store" ] && [ -O "$store" ] || return
     exec 8>>"$store/lock" && flock 8 || return
@@ -244,11 +324,18 @@ run_copy() {
         rm -rf -- "$copy"
     fi
     if [ ! -d "$copy" ]; then
-        copy_into "$store/.partial.$$" && mv -- "$store/.partial.$$" "$copy" || {
-            rm -rf -- "$store/.partial.$$"
+        # The folder's room is checked first, so a copy never fills the user's disk.
+        free=$(df -Pk -- "$store" | awk 'NR == 2 { print $4 }')
+        if [ "${free:-0}" -lt "$room" ]; then
+            why="the disc's medium forbids running programs, and your folders lack the room for a copy of its program ($((room / 1024 + 1)) MB)"
+        elif ! copy_into "$store/.partial.$$" || ! mv -- "$store/.partial.$$" "$copy"; then
+            why="the disc's program cannot be copied as its list ($manifest) says: the disc may be damaged"
+        fi
+        if [ ! -d "$copy" ]; then
+            rm -rf -- "$store/.partial.$$" "$copy.lock"
             exec 8>&-
             return
-        }
+        fi
     fi
     exec 9<"$copy.lock" && flock -s 9 && touch -- "$copy.lock" || return
     for old in $(cd -P -- "$store" && ls -t -- *.lock 2>/dev/null | tail -n +$((keep + 1))); do
@@ -263,4 +350,4 @@ run_copy() {
 run_copy "${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}" "$@"
 exec 9<&- 8>&-
 run_copy "${XDG_RUNTIME_DIR-}" "$@"
-fail "the disc's medium forbids running programs, and no folder of your own where programs may run could take a copy" 126
+fail "$why" 126

@@ -2,9 +2,13 @@
 // A read-only medium for tests and benchmarks: a FUSE passthrough of a folder that records every
 // read request the kernel sends it (file, offset, size), in the order they come, and can show
 // regular files without execute bits, as FAT sticks and plain ISO images do. Its file system type
-// is fuse.SUBTYPE, so a subtype naming iso9660 passes for an optical disc's image.
+// is fuse.SUBTYPE, so a subtype naming iso9660 passes for an optical disc's image. It can be
+// mounted without exec; a file can be read past the page cache, so that every reading of it
+// shows in the log (--uncached PATH); and one file can change once read: opened after its first
+// read, PATH answers with SOURCE/PATH.later, of the same size, uncached (--changes PATH).
 //
-// usage: counting_medium SOURCE MOUNTPOINT LOG [--hide-exec] [--subtype NAME]
+// usage: counting_medium SOURCE MOUNTPOINT LOG [--hide-exec] [--noexec] [--subtype NAME]
+//                        [--uncached PATH]... [--changes PATH]
 // Runs in the foreground until unmounted, then writes LOG: one line per request,
 // "time<TAB>offset<TAB>size<TAB>path", the time in seconds of the real-time clock and the path
 // relative to SOURCE. Like a disc, it keeps what was read in the page cache until unmounted: a
@@ -19,6 +23,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -37,6 +42,9 @@ struct Request {
 struct Medium {
     int source = -1;
     bool hideExec = false;
+    std::set<std::string> uncached; // relative to the source, as is changes
+    std::string changes;
+    bool changesRead = false;
     std::string log;
     std::mutex lock;
     std::vector<Request> requests;
@@ -87,7 +95,16 @@ int mediumReaddir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, f
 int mediumOpen(const char* path, fuse_file_info* info) {
     if ((info->flags & O_ACCMODE) != O_RDONLY)
         return -EROFS;
-    const int fd = ::openat(medium().source, relative(path).c_str(), O_RDONLY | O_CLOEXEC);
+    Medium& m = medium();
+    std::string name = relative(path);
+    if (m.uncached.count(name) != 0)
+        info->direct_io = 1;
+    if (name == m.changes) {
+        const std::lock_guard<std::mutex> hold(m.lock);
+        if (m.changesRead)
+            name += ".later";
+    }
+    const int fd = ::openat(m.source, name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return -errno;
     info->fh = static_cast<uint64_t>(fd);
@@ -103,6 +120,8 @@ int mediumRead(const char* path, char* buffer, size_t size, off_t offset, fuse_f
     Medium& m = medium();
     const std::lock_guard<std::mutex> hold(m.lock);
     m.requests.push_back({now, relative(path), offset, size});
+    if (relative(path) == m.changes)
+        m.changesRead = true;
     return static_cast<int>(n);
 }
 
@@ -148,7 +167,9 @@ void mediumDestroy(void* data) {
 
 int main(int argc, char* argv[]) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s SOURCE MOUNTPOINT LOG [--hide-exec] [--subtype NAME]\n",
+        std::fprintf(stderr,
+                     "usage: %s SOURCE MOUNTPOINT LOG [--hide-exec] [--noexec] [--subtype NAME] "
+                     "[--uncached PATH]... [--changes PATH]\n",
                      argv[0]);
         return 2;
     }
@@ -160,9 +181,16 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     std::string subtype = "counting";
+    bool noexec = false;
     for (int i = 4; i < argc; ++i) {
         if (std::strcmp(argv[i], "--hide-exec") == 0)
             m.hideExec = true;
+        else if (std::strcmp(argv[i], "--noexec") == 0)
+            noexec = true;
+        else if (std::strcmp(argv[i], "--uncached") == 0 && i + 1 < argc)
+            m.uncached.insert(argv[++i]);
+        else if (std::strcmp(argv[i], "--changes") == 0 && i + 1 < argc)
+            m.uncached.insert(m.changes = argv[++i]);
         else if (std::strcmp(argv[i], "--subtype") == 0 && i + 1 < argc)
             subtype = argv[++i];
         else {
@@ -170,8 +198,9 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
-    const std::string options =
-        "ro,fsname=counting-medium,subtype=" + subtype + (::geteuid() == 0 ? ",allow_other" : "");
+    const std::string options = "ro,fsname=counting-medium,subtype=" + subtype +
+                                (noexec ? ",noexec" : "") +
+                                (::geteuid() == 0 ? ",allow_other" : "");
     std::vector<const char*> fuseArgs = {argv[0], "-f", "-s", "-o", options.c_str(), argv[2]};
 
     fuse_operations ops{};

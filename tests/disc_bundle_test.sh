@@ -5,7 +5,9 @@
 # plugins are gone, with a cleared environment, under Xvfb with a session bus. The window must
 # appear, the logo animate, PLAY reach the disc's player (a recording one, then the one the disc
 # carries) and EXIT end it with 0, and every shared object it and the carried player mapped must
-# come from the bundle or from the libraries the bundle leaves to the system. A second start, and two at once, bring up no second window.
+# come from the bundle or from the libraries the bundle leaves to the system. A second start, and
+# two at once, bring up no second window. A program that is not one for this computer is refused
+# on screen before it runs.
 # Usage: disc_bundle_test.sh BUNDLE_DIR EXCLUDED_LIBRARIES_FILE LAYOUT [MEDIUM]
 # LAYOUT is the build's window-layout.txt: where the window's controls lie.
 # MEDIUM --no-execute-bits: every file on the disc loses its execute bits, the disc lies in a
@@ -14,7 +16,7 @@
 # medium that shows none: the program runs in place through its loader and nothing is copied.
 # MEDIUM --noexec-mount: the disc is mounted without exec, so the program runs from a copy, and
 # the copy's life is checked: reuse, a copy left half made, a damaged copy, a runtime folder
-# where programs cannot run.
+# where programs cannot run; the copy gets no argument of autorun.sh's.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib/x_session.sh"
 bundle=$1
@@ -190,6 +192,8 @@ if [[ -n $window ]]; then
     program=$(running_program "$app_pid")
     if [[ $medium == --noexec-mount ]]; then
         check "a private copy runs ($program)" test "${program#"$copies"/}" != "$program"
+        check "with no argument ($(tr '\0' ' ' <"/proc/$app_pid/cmdline"))" \
+            test "$(tr -cd '\0' <"/proc/$app_pid/cmdline" | wc -c)" -eq 1
     else
         check "the disc's program runs ($program)" test "$program" = "$disc/.discfront/discfront"
         check "nothing was copied" test ! -e "$copies" -a ! -e "$run/discfront"
@@ -298,6 +302,43 @@ if [[ -n $window ]]; then
         check "nothing copied into the noexec runtime folder" \
             test -z "$(ls -A "$run/discfront" 2>/dev/null | grep -v -e lock -e probe)"
     fi
+fi
+
+# Programs that are not for this computer: a script without its #! line (a shell would run it),
+# another machine's program, and one whose header names a host program as its loader (which
+# would run in its place and crash). Each is refused on screen before it runs, with 126.
+if [[ -z $medium ]]; then
+    program=$disc/.discfront/discfront
+    cp "$program" "$work/discfront"
+    loader=$(sed -n "s/^loader='\(.*\)'\$/\1/p" "$disc/autorun.sh")
+    for entry in "script:is not a program" "machine:made for another kind of computer" \
+        "loader:does not name the loader"; do
+        kind=${entry%%:*}
+        rm "$program"
+        case $kind in
+        script) printf ': >"%s/ran"\n' "$work" >"$program" ;;
+        machine)
+            cp "$work/discfront" "$program"
+            printf '\267\000' | dd of="$program" bs=1 seek=18 conv=notrunc status=none
+            ;;
+        loader)
+            L=$loader perl -0777 -pe 'my $l = $ENV{L}; my $h = "/usr/bin/true";
+                s{\Q$l\E\0}{$h . "\0" x (length($l) - length($h) + 1)}e' \
+                "$work/discfront" >"$program"
+            ;;
+        esac
+        chmod 755 "$program"
+        start_disc
+        message=$(timeout 30 xdotool search --sync --onlyvisible --name '^xmessage$' |
+            head -n 1) || true
+        check "$kind: a message on screen says the disc cannot start" test -n "$message"
+        [[ -z $message ]] || xdotool windowkill "$message"
+        wait_exit 15
+        check "$kind: autorun.sh ends with 126 ($exit_status)" test "$exit_status" = 126
+        check "$kind: it says the program ${entry#*:}" grep -qF "${entry#*:}" "$work/app.log"
+    done
+    check "the script never ran" test ! -e "$work/ran"
+    cp "$work/discfront" "$program"
 fi
 
 echo "$passed passed, $failed failed"
