@@ -12,7 +12,8 @@ namespace maker {
 bool hasArtwork(const Inputs& inputs);
 
 // The publisher's artwork as the disc's program reads it, in `folder` (which exists): pictures
-// as PNG cut to fill their size, the title and the card's text as UTF-8 files.
-void writeArtwork(const Inputs& inputs, const std::filesystem::path& folder, std::stop_token stop);
+// as PNG cut to fill their size, the title and the card's text as UTF-8 files. The pictures are
+// read as the check saw them (openAsSeen).
+void writeArtwork(const Plan& plan, const std::filesystem::path& folder, std::stop_token stop);
 
 } // namespace maker

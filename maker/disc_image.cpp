@@ -104,7 +104,9 @@ void writeDiscImage(const std::filesystem::path& disc, const std::filesystem::pa
                               progress(percent / 100);
                       },
                   .stop = stop,
-                  .timeLimit = {}});
+                  .timeLimit = {},
+                  .inherit = {},
+                  .addressSpace = {}});
     if (!result.ok())
         throw std::runtime_error(what +
                                  ": cannot be written: " + xorrisoReason(result, to.parent_path()));

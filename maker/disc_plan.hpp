@@ -2,9 +2,11 @@
 #pragma once
 
 #include "maker/disc_maker.hpp"
+#include "maker/input_file.hpp"
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +52,13 @@ struct Plan {
     LogoKind logoKind = LogoKind::Still;
     std::vector<std::filesystem::path> logoPictures; // Pictures and ReadyFrames, in order
     std::optional<double> logoDuration;              // Clip, when known
+    // Each of the publisher's files the disc is made from, by the path above that names it.
+    std::map<std::filesystem::path, SeenFile> seen;
 };
+
+// Opens `file` of `plan` as the check saw it (any file when the check did not look at it).
+// Throws std::runtime_error naming it with `option`, e.g. "--videos a/b.mpg: it changed after
+// it was checked: ...".
+InputFile openAsSeen(const Plan& plan, const std::filesystem::path& file, std::string_view option);
 
 } // namespace maker

@@ -3,6 +3,7 @@
 
 #include "core/io_error.hpp"
 #include "maker/file_copy.hpp"
+#include "maker/input_file.hpp"
 #include "maker/media_probe.hpp"
 #include "maker/parallel.hpp"
 #include "maker/tool_run.hpp"
@@ -71,7 +72,9 @@ private:
     std::mutex guard_;
 };
 
-void convert(const VideoFile& video, const fs::path& target, Share& share, std::stop_token stop) {
+void convert(const Plan& plan, const VideoFile& video, const fs::path& target, Share& share,
+             std::stop_token stop) {
+    const InputFile in = openAsSeen(plan, video.source, "--videos");
     const double whole = weight(video);
     double told = 0;
     const auto onLine = [&](std::string_view line, bool error) {
@@ -86,7 +89,16 @@ void convert(const VideoFile& video, const fs::path& target, Share& share, std::
             share.add(now - told), told = now;
     };
     const ToolResult result =
-        runTool(videoArguments(video, target), {.onLine = onLine, .stop = stop, .timeLimit = {}});
+        runTool(videoArguments(video, toolInput(in), target), {.onLine = onLine,
+                                                               .stop = stop,
+                                                               .timeLimit = {},
+                                                               .inherit = {in.fd()},
+                                                               .addressSpace = {}});
+    try {
+        in.unchanged();
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error("--videos " + video.source.native() + ": " + e.what());
+    }
     if (!result.ok())
         throw std::runtime_error("--videos " + video.source.native() +
                                  ": cannot be written as an MPEG video: " + result.reason());
@@ -123,11 +135,13 @@ std::uintmax_t bytesOnDisc(const VideoFile& video, const MediaInfo& info) {
     return static_cast<std::uintmax_t>(bytes * StreamOverhead);
 }
 
-std::vector<std::string> videoArguments(const VideoFile& video, const fs::path& target) {
-    std::vector<std::string> argv{
-        "ffmpeg", "-nostdin", "-hide_banner",         "-v",   "error", "-nostats", "-progress",
-        "pipe:1", "-i",       toolPath(video.source), "-map", "0:V:0", "-map",     "0:a?",
-        "-sn",    "-dn"};
+std::vector<std::string> videoArguments(const VideoFile& video,
+                                        const std::vector<std::string>& input,
+                                        const fs::path& target) {
+    std::vector<std::string> argv{"ffmpeg", "-nostdin", "-hide_banner", "-v",
+                                  "error",  "-nostats", "-progress",    "pipe:1"};
+    argv.insert(argv.end(), input.begin(), input.end());
+    argv.insert(argv.end(), {"-map", "0:V:0", "-map", "0:a?", "-sn", "-dn"});
     if (pictureTravels(video.pictureCodec)) {
         argv.insert(argv.end(), {"-c:v", "copy"});
     } else {
@@ -182,7 +196,7 @@ void writeVideos(const Plan& plan, const fs::path& disc, unsigned jobs,
     auto conversionsDone = std::async(std::launch::async, [&] {
         try {
             forEachParallel(conversions.size(), jobs, [&](std::size_t i) {
-                convert(*conversions[i], disc / conversions[i]->onDisc, convertShare,
+                convert(plan, *conversions[i], disc / conversions[i]->onDisc, convertShare,
                         both.get_token());
             });
         } catch (...) {
@@ -192,15 +206,18 @@ void writeVideos(const Plan& plan, const fs::path& disc, unsigned jobs,
     });
     try {
         for (const VideoFile* video : copies) {
+            const InputFile in = openAsSeen(plan, video->source, "--videos");
             try {
                 copyFile(
-                    video->source, disc / video->onDisc, 0644,
+                    in, disc / video->onDisc, 0644,
                     [&](std::uintmax_t bytes) { copyShare.add(static_cast<double>(bytes)); },
                     both.get_token());
             } catch (const core::IoError& e) {
                 throw std::runtime_error("--videos " + video->source.native() +
                                          ": cannot be copied to " + plan.inputs.out.native() +
                                          ": " + e.what());
+            } catch (const std::runtime_error& e) {
+                throw std::runtime_error("--videos " + video->source.native() + ": " + e.what());
             }
         }
     } catch (...) {

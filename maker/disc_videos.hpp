@@ -33,9 +33,10 @@ inline constexpr int PictureQuality = 3;
 // How large `video` is on the disc: its own size when copied, else an estimate from `info`.
 std::uintmax_t bytesOnDisc(const VideoFile& video, const MediaInfo& info);
 
-// ffmpeg's arguments that write `video` to `target` as a program stream, telling its progress
-// as key=value lines on stdout.
+// ffmpeg's arguments that write `video`, read as `input` (toolInput), to `target` as a program
+// stream, telling its progress as key=value lines on stdout.
 std::vector<std::string> videoArguments(const VideoFile& video,
+                                        const std::vector<std::string>& input,
                                         const std::filesystem::path& target);
 
 // What was done to `video`, for the publisher: "kept as it is", "picture converted to ...".

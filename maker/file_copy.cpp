@@ -3,11 +3,14 @@
 
 #include "core/io_error.hpp"
 #include "core/posix_handles.hpp"
+#include "maker/input_file.hpp"
 #include "maker/tool_run.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <optional>
+#include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,30 +40,34 @@ ssize_t copyByHand(int in, int out, std::size_t bytes) {
 
 } // namespace
 
-void copyFile(const fs::path& from, const fs::path& to, mode_t mode,
+void copyFile(const InputFile& from, const fs::path& to, mode_t mode,
               const std::function<void(std::uintmax_t)>& copied, std::stop_token stop) {
-    const core::FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!in)
-        core::throwIoError("Cannot read", from, errno);
+    const int in = from.fd();
     const core::FileDescriptor out(
         ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 07777));
     if (!out)
         core::throwIoError("Cannot write", to, errno);
     ::fchmod(out.get(), mode & 07777); // the umask must not take the execute bits a disc needs
-    if (::ioctl(out.get(), FICLONE, in.get()) == 0) {
-        if (copied) {
-            struct stat s {};
-            ::fstat(in.get(), &s);
-            copied(static_cast<std::uintmax_t>(s.st_size));
-        }
+    const std::uintmax_t whole = from.bytes();
+    file_clone_range range{};
+    range.src_fd = in;
+    range.src_length = whole;
+    if (whole > 0 && ::ioctl(out.get(), FICLONERANGE, &range) == 0) {
+        from.unchanged();
+        if (copied)
+            copied(whole);
         return;
     }
     bool byHand = false;
-    for (;;) {
+    // Never more than the size it had when opened: a file that grows meanwhile, or one that reads
+    // without end, is cut there and then refused as changed.
+    for (std::uintmax_t done = 0; done < whole;) {
         if (stop.stop_requested())
             throw Cancelled{};
-        ssize_t n = byHand ? copyByHand(in.get(), out.get(), Chunk)
-                           : ::copy_file_range(in.get(), nullptr, out.get(), nullptr, Chunk, 0);
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uintmax_t>(Chunk, whole - done));
+        ssize_t n = byHand ? copyByHand(in, out.get(), want)
+                           : ::copy_file_range(in, nullptr, out.get(), nullptr, want, 0);
         if (n < 0 && !byHand &&
             (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
              errno == EBADF)) {
@@ -72,9 +79,28 @@ void copyFile(const fs::path& from, const fs::path& to, mode_t mode,
         if (n < 0)
             core::throwIoError("Cannot write", to, errno);
         if (n == 0)
-            break;
+            throw std::runtime_error("it changed while it was read: it ended early");
+        done += static_cast<std::uintmax_t>(n);
         if (copied)
             copied(static_cast<std::uintmax_t>(n));
+    }
+    from.unchanged();
+}
+
+void copyFile(const fs::path& from, const fs::path& to, mode_t mode,
+              const std::function<void(std::uintmax_t)>& copied, std::stop_token stop) {
+    std::optional<InputFile> in;
+    try {
+        in.emplace(InputFile::open(from));
+    } catch (const std::runtime_error& e) {
+        throw core::IoError("Cannot read", from, e.what());
+    }
+    try {
+        copyFile(*in, to, mode, copied, stop);
+    } catch (const core::IoError&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        throw core::IoError("Cannot read", from, e.what());
     }
 }
 

@@ -5,9 +5,11 @@
 #include "maker/disc_videos.hpp"
 #include "maker/file_checks.hpp"
 #include "maker/free_space.hpp"
+#include "maker/input_file.hpp"
 #include "maker/media_probe.hpp"
 #include "maker/parallel.hpp"
 #include "maker/picture_check.hpp"
+#include "maker/plain_files.hpp"
 #include "maker/ready_frames.hpp"
 #include "maker/tool_run.hpp"
 
@@ -38,15 +40,40 @@ constexpr std::size_t LeftOutNamed = 10;
 struct PictureLook {
     MediaInfo info;
     std::optional<std::string> damaged; // checked when ffprobe reads it as one picture
+    std::optional<std::string> unreadable;
+    SeenFile seen;
 };
 using PictureLooks = std::map<fs::path, PictureLook>;
+
+// Opens `file`, lets `look` read it by its name (ffmpeg knows some formats by their ending
+// alone), then makes sure the name still leads to the file opened, unchanged: what was looked at
+// is the file make() will read. Returns why it cannot be read, or nothing.
+template <typename Look>
+std::optional<std::string> lookAtFile(const fs::path& file, SeenFile& seen, Look look) {
+    try {
+        const InputFile in = InputFile::open(file);
+        look(in);
+        in.unchanged(file);
+        seen = in.seen();
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return std::nullopt;
+}
 
 // Probes `file`, and decodes it when ffprobe reads it as one picture, or whenever it reads it at
 // all with `decodeAlways`.
 PictureLook lookAtPicture(const fs::path& file, bool decodeAlways, std::stop_token stop) {
-    PictureLook look{probeMedia(file, stop), {}};
-    if (!look.info.problem && (decodeAlways || look.info.still()))
-        look.damaged = damagedPicture(file, stop);
+    PictureLook look;
+    look.unreadable = lookAtFile(file, look.seen, [&](const InputFile&) {
+        look.info = probeMedia(file, stop);
+        if (!look.info.problem && (decodeAlways || look.info.still()))
+            look.damaged = damagedPicture(file, stop);
+    });
+    look.seen.format = look.info.format;
+    look.seen.codec = look.info.videoCodec;
     return look;
 }
 
@@ -172,6 +199,8 @@ private:
             fs::path onDisc; // the folder on the disc, then the file's place in it
             std::optional<std::string> unreadable;
             MediaInfo info;
+            SeenFile seen;
+            bool plainlyNot = false; // not a video, told without ffprobe
         };
         std::vector<Pending> files;
         for (std::size_t i = 0; i < inputs_.videos.size(); ++i) {
@@ -230,14 +259,32 @@ private:
                 continue;
             }
             for (const fs::path& relative : found)
-                files.push_back(
-                    {i, dir / relative, parent / name / relative, fileProblem(dir / relative), {}});
+                files.push_back({i,
+                                 dir / relative,
+                                 parent / name / relative,
+                                 fileProblem(dir / relative),
+                                 {},
+                                 {},
+                                 false});
         }
         if (!probing_)
             return;
         forEachParallel(files.size(), toolJobs(), [&](std::size_t k) {
-            if (!files[k].unreadable)
-                files[k].info = probeMedia(files[k].shown, stop_);
+            Pending& file = files[k];
+            const std::string fileName = file.shown.filename().native();
+            // A file named as a video is always looked at: it is a video or a problem.
+            const bool named = core::layout::hasVideoEnding(fileName);
+            if (file.unreadable || (!named && plainlyNotVideoByName(fileName))) {
+                file.plainlyNot = !file.unreadable;
+                return;
+            }
+            file.unreadable = lookAtFile(file.shown, file.seen, [&](const InputFile& in) {
+                file.plainlyNot = !named && plainlyNotVideoByHead(in.head(PlainHeadBytes));
+                if (!file.plainlyNot)
+                    file.info = probeMedia(file.shown, stop_);
+            });
+            file.seen.format = file.info.format;
+            file.seen.codec = file.info.videoCodec;
         });
 
         // Each file is a video, a video that cannot be read, or something else left out.
@@ -249,8 +296,8 @@ private:
             const std::string fileName = file.shown.filename().native();
             const bool named = core::layout::hasVideoEnding(fileName);
             const MediaInfo& info = file.info;
-            const bool moving = !file.unreadable && !info.problem && !info.still() &&
-                                info.format != "tty" && info.format != "gif" &&
+            const bool moving = !file.unreadable && !file.plainlyNot && !info.problem &&
+                                !info.still() && info.format != "tty" && info.format != "gif" &&
                                 info.format != "apng";
             if (!moving && !named) {
                 leftOut[file.folder].push_back(
@@ -295,7 +342,8 @@ private:
             VideoFile video;
             video.source = file.shown;
             video.onDisc = places[n];
-            video.bytes = fs::file_size(file.shown);
+            video.bytes = file.seen.bytes;
+            plan_.seen[file.shown] = file.seen;
             video.pictureCodec = file.info.videoCodec;
             video.soundCodecs = file.info.audioCodecs;
             video.duration = file.info.duration;
@@ -363,24 +411,35 @@ private:
             if (pictures.empty())
                 return problem(Input::Logo, what + ": holds no pictures");
             plan_.logoPictures = pictures;
+            std::vector<std::optional<std::string>> why(pictures.size());
+            std::vector<SeenFile> seen(pictures.size());
             if (areReadyFrames(pictures)) {
                 plan_.logoKind = LogoKind::ReadyFrames;
-                return;
+                for (std::size_t k = 0; k < pictures.size(); ++k)
+                    why[k] = lookAtFile(pictures[k], seen[k], [](const InputFile&) {});
+            } else {
+                plan_.logoKind = LogoKind::Pictures;
+                if (!probing_)
+                    return;
+                forEachParallel(pictures.size(), toolJobs(), [&](std::size_t k) {
+                    MediaInfo info;
+                    std::optional<std::string> bad;
+                    why[k] = lookAtFile(pictures[k], seen[k], [&](const InputFile&) {
+                        info = probeMedia(pictures[k], stop_);
+                        bad = info.problem ? "not a picture ffmpeg can read: " + *info.problem
+                                           : damagedPicture(pictures[k], stop_);
+                    });
+                    if (!why[k])
+                        why[k] = bad;
+                    seen[k].format = info.format;
+                    seen[k].codec = info.videoCodec;
+                });
             }
-            plan_.logoKind = LogoKind::Pictures;
-            if (!probing_)
-                return;
-            std::vector<std::optional<std::string>> why(pictures.size());
-            forEachParallel(pictures.size(), toolJobs(), [&](std::size_t k) {
-                const MediaInfo info = probeMedia(pictures[k], stop_);
-                if (info.problem)
-                    why[k] = "not a picture ffmpeg can read: " + *info.problem;
-                else
-                    why[k] = damagedPicture(pictures[k], stop_);
-            });
             for (std::size_t k = 0; k < pictures.size(); ++k)
                 if (why[k])
                     problem(Input::Logo, "--logo " + pictures[k].native() + ": " + *why[k]);
+                else
+                    plan_.seen[pictures[k]] = seen[k];
             return;
         }
         if (auto why = fileProblem(logo))
@@ -389,6 +448,8 @@ private:
             return;
         const PictureLook look = lookAt(logo);
         const MediaInfo& info = look.info;
+        if (look.unreadable)
+            return problem(Input::Logo, what + ": " + *look.unreadable);
         if (info.problem)
             return problem(Input::Logo,
                            what + ": not a picture or video ffmpeg can read: " + *info.problem);
@@ -396,6 +457,7 @@ private:
             return problem(Input::Logo, what + ": " + *look.damaged);
         plan_.logoKind = info.still() ? LogoKind::Still : LogoKind::Clip;
         plan_.logoDuration = info.duration;
+        plan_.seen[logo] = look.seen;
     }
 
     void artwork() {
@@ -412,10 +474,14 @@ private:
             if (!probing_)
                 continue;
             const PictureLook look = lookAt(*file);
-            if (look.info.problem)
+            if (look.unreadable)
+                problem(input, what + ": " + *look.unreadable);
+            else if (look.info.problem)
                 problem(input, what + ": not a picture ffmpeg can read: " + *look.info.problem);
             else if (look.damaged)
                 problem(input, what + ": " + *look.damaged);
+            else
+                plan_.seen[*file] = look.seen;
         }
     }
 
@@ -434,27 +500,30 @@ private:
                                     ? plan_.installation.handOffPlayer
                                     : *inputs_.player;
         const std::string what = "--player " + player.native();
-        if (auto why = fileProblem(player))
-            return problem(Input::Player, what + ": " + *why);
+        std::optional<InputFile> in;
+        try {
+            in.emplace(InputFile::open(player));
+        } catch (const std::exception& e) {
+            return problem(Input::Player, what + ": " + e.what());
+        }
         std::string head;
         try {
-            head = readHead(player, 512);
+            head = in->head(512);
         } catch (const std::exception& e) {
-            return problem(Input::Player, what + ": cannot be read: " + e.what());
+            return problem(Input::Player, what + ": " + e.what());
         }
         if (!core::layout::isProgram(head))
             return problem(Input::Player, what + ": is not a program (neither an ELF executable "
                                                  "nor a script starting with #!)");
         plan_.player = player;
+        plan_.seen[player] = in->seen();
         const fs::path discProgram =
             plan_.installation.bundle / core::layout::ProgramFolder / core::layout::ProgramName;
-        const core::FileDescriptor fd(::open(player.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
         const core::FileDescriptor disc(::open(discProgram.c_str(), O_RDONLY | O_CLOEXEC));
-        if (fd)
-            if (auto why = core::playerRouteProblem(fd.get(), disc ? std::optional(disc.get())
-                                                                   : std::nullopt))
-                warnings_.push_back(
-                    {Input::Player, 0, what + ": may not start on viewers' computers: " + *why});
+        if (auto why =
+                core::playerRouteProblem(in->fd(), disc ? std::optional(disc.get()) : std::nullopt))
+            warnings_.push_back(
+                {Input::Player, 0, what + ": may not start on viewers' computers: " + *why});
     }
 
     void program() {

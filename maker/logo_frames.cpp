@@ -2,7 +2,9 @@
 #include "maker/logo_frames.hpp"
 
 #include "core/disc_layout.hpp"
+#include "core/io_error.hpp"
 #include "maker/file_copy.hpp"
+#include "maker/input_file.hpp"
 #include "maker/media_probe.hpp"
 #include "maker/parallel.hpp"
 #include "maker/tool_run.hpp"
@@ -36,12 +38,19 @@ std::string fitFilter(const std::string& before) {
            "split[a][b];[a]palettegen=max_colors=256:reserve_transparent=0[p];[b][p]paletteuse";
 }
 
-void runFfmpeg(std::vector<std::string> inputArgs, const std::string& filter, int frames,
-               const std::string& output, const std::string& what,
-               const std::function<void(double)>& progress, std::stop_token stop) {
+// Makes `frames` frames from `in` (a picture: on one thread, in bounded memory), with
+// `beforeInput` given ahead of its input arguments.
+void runFfmpeg(const InputFile& in, bool picture, std::vector<std::string> beforeInput,
+               const std::string& filter, int frames, const std::string& output,
+               const std::string& what, const std::function<void(double)>& progress,
+               std::stop_token stop) {
     std::vector<std::string> argv = {"ffmpeg",   "-nostdin",  "-v",    "error",
                                      "-nostats", "-progress", "pipe:1"};
-    argv.insert(argv.end(), inputArgs.begin(), inputArgs.end());
+    if (picture)
+        argv.insert(argv.end(), std::begin(OneThread), std::end(OneThread));
+    argv.insert(argv.end(), beforeInput.begin(), beforeInput.end());
+    const std::vector<std::string> input = toolInput(in);
+    argv.insert(argv.end(), input.begin(), input.end());
     for (const char* a :
          {"-filter_complex", filter.c_str(), "-frames:v", std::to_string(frames).c_str(),
           "-start_number", "0", "-c:v", "bmp", "-pix_fmt", "pal8", "-f", "image2", output.c_str()})
@@ -56,7 +65,14 @@ void runFfmpeg(std::vector<std::string> inputArgs, const std::string& filter, in
                            progress(static_cast<double>(frame) / frames);
                    },
                .stop = stop,
-               .timeLimit = {}});
+               .timeLimit = {},
+               .inherit = {in.fd()},
+               .addressSpace = picture ? std::optional(PictureToolMemory) : std::nullopt});
+    try {
+        in.unchanged();
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(what + ": " + e.what());
+    }
     if (!result.ok())
         throw std::runtime_error(what + ": the frames cannot be made: " + result.reason());
 }
@@ -90,7 +106,15 @@ std::string makeLogoFrames(const Plan& plan, const fs::path& folder,
     switch (plan.logoKind) {
     case LogoKind::ReadyFrames: {
         for (int i = 0; i < frames; ++i) {
-            copyFile(plan.logoPictures[i], folder / frameName(i), 0644, {}, stop);
+            const InputFile in = openAsSeen(plan, plan.logoPictures[i], "--logo");
+            try {
+                copyFile(in, folder / frameName(i), 0644, {}, stop);
+            } catch (const core::IoError&) {
+                throw;
+            } catch (const std::runtime_error& e) {
+                throw std::runtime_error("--logo " + plan.logoPictures[i].native() + ": " +
+                                         e.what());
+            }
             if (progress)
                 progress(static_cast<double>(i + 1) / frames);
         }
@@ -98,13 +122,14 @@ std::string makeLogoFrames(const Plan& plan, const fs::path& folder,
                plan.inputs.logo.native();
     }
     case LogoKind::Still: {
-        runFfmpeg({"-i", toolPath(plan.inputs.logo)}, fitFilter(""), 1, pattern, what, {}, stop);
+        runFfmpeg(openAsSeen(plan, plan.inputs.logo, "--logo"), true, {}, fitFilter(""), 1, pattern,
+                  what, {}, stop);
         repeatFrame(folder, 0, 1, frames);
         return "Logo: one picture from " + plan.inputs.logo.native();
     }
     case LogoKind::Clip: {
         // Sampled at the logo's rate, so it plays at its own speed, and looped to fill the cycle.
-        runFfmpeg({"-stream_loop", "-1", "-i", toolPath(plan.inputs.logo)},
+        runFfmpeg(openAsSeen(plan, plan.inputs.logo, "--logo"), false, {"-stream_loop", "-1"},
                   fitFilter("fps=" + std::to_string(LogoRate) +
                             ",trim=end_frame=" + std::to_string(frames) + ","),
                   frames, pattern, what, progress, stop);
@@ -125,7 +150,7 @@ std::string makeLogoFrames(const Plan& plan, const fs::path& folder,
         forEachParallel(used, toolJobs(), [&](std::size_t k) {
             const fs::path& picture = plan.logoPictures[k * count / used];
             const int first = static_cast<int>(k) * frames / used;
-            runFfmpeg({"-i", toolPath(picture)}, fitFilter(""), 1,
+            runFfmpeg(openAsSeen(plan, picture, "--logo"), true, {}, fitFilter(""), 1,
                       (folder / frameName(first)).native(), "--logo " + picture.native(), {}, stop);
             if (!fs::exists(folder / frameName(first)))
                 throw std::runtime_error("--logo " + picture.native() +

@@ -188,18 +188,21 @@ Made makeBeside(const Plan& plan, const Events& events, std::stop_token stop, fs
         report.line("Converting the artwork");
         const fs::path artwork = program / layout::ArtworkFolder;
         makeFolder(artwork);
-        writeArtwork(plan.inputs, artwork, stop);
+        writeArtwork(plan, artwork, stop);
     }
     // The player shares the videos' folder: the window finds "\\MPEG\\DMPEG" in "mpeg" whatever
     // the case, and one folder on the disc is plainer than two that differ by case.
     const fs::path player = disc / layout::underRoot(layout::VideosParent) /
                             fs::path(layout::underRoot(layout::Player)).filename();
     makeFolder(player.parent_path());
+    const InputFile theirs = openAsSeen(plan, plan.player, "--player");
     try {
-        copyFile(plan.player, player, 0755, {}, stop);
+        copyFile(theirs, player, 0755, {}, stop);
     } catch (const core::IoError& e) {
         throw std::runtime_error("--player " + plan.player.native() +
                                  ": cannot be copied: " + e.what());
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error("--player " + plan.player.native() + ": " + e.what());
     }
     putVideos(plan, disc, report, stop);
     atStep("videos");

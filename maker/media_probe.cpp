@@ -47,7 +47,11 @@ MediaInfo probeMedia(const std::filesystem::path& file, std::stop_token stop) {
                  "attached_pic:format="
                  "format_name,duration",
                  "-of", "default=nw=0", toolPath(file)},
-                {.onLine = {}, .stop = stop, .timeLimit = std::chrono::seconds(60)});
+                {.onLine = {},
+                 .stop = stop,
+                 .timeLimit = std::chrono::seconds(60),
+                 .inherit = {},
+                 .addressSpace = {}});
     MediaInfo info;
     if (!result.ok()) {
         info.problem = result.timedOut ? "ffprobe took too long to read it" : result.reason();

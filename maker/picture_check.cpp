@@ -10,10 +10,14 @@ namespace maker {
 
 std::optional<std::string> damagedPicture(const std::filesystem::path& file, std::stop_token stop) {
     // -xerror: the first error of the decoder ends the run with a failure.
-    const ToolResult result =
-        runTool({"ffmpeg", "-nostdin", "-v", "error", "-xerror", "-i", toolPath(file), "-frames:v",
-                 "1", "-f", "null", "-"},
-                {.onLine = {}, .stop = stop, .timeLimit = std::chrono::seconds(60)});
+    std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "error", "-xerror"};
+    argv.insert(argv.end(), std::begin(OneThread), std::end(OneThread));
+    argv.insert(argv.end(), {"-i", toolPath(file), "-frames:v", "1", "-f", "null", "-"});
+    const ToolResult result = runTool(argv, {.onLine = {},
+                                             .stop = stop,
+                                             .timeLimit = std::chrono::seconds(60),
+                                             .inherit = {},
+                                             .addressSpace = PictureToolMemory});
     if (result.ok())
         return std::nullopt;
     // "[png @ 0x55ddce04d600] chunk too big": the decoder's words without its address.

@@ -4,6 +4,7 @@
 #include "core/io_error.hpp"
 #include "core/launch_command.hpp"
 #include "core/posix_handles.hpp"
+#include "maker/input_file.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -11,6 +12,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +59,23 @@ int waitFor(pid_t pid) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Waits for the tool, which has closed its output, to end; stopping ends it first.
+int waitFor(pid_t pid, const std::stop_token& stop) {
+    const core::FileDescriptor handle(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    for (;;) {
+        int status = 0;
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (ended < 0 && errno != EINTR)
+            return 128 + SIGKILL;
+        if (stop.stop_requested())
+            return -1;
+        pollfd fd{handle.get(), POLLIN, 0}; // no handle: a plain wait of a moment
+        ::poll(&fd, handle ? 1 : 0, 100);
+    }
 }
 
 void endTool(pid_t pid) {
@@ -114,6 +134,16 @@ ToolResult runTool(const std::vector<std::string>& argv, const ToolOptions& opti
         core::throwIoError("Cannot start", file, errno);
     core::FileDescriptor reportIn(ends[0]), reportOut(ends[1]);
     const pid_t parent = ::getpid();
+    // Copies above the numbers the tool gets them at, so that no dup2 below overwrites another.
+    std::vector<core::FileDescriptor> given;
+    for (const int fd : options.inherit) {
+        given.emplace_back(::fcntl(fd, F_DUPFD_CLOEXEC, FirstToolFd + 64));
+        if (!given.back())
+            core::throwIoError("Cannot start", file, errno);
+    }
+    rlimit space{};
+    if (options.addressSpace)
+        space.rlim_cur = space.rlim_max = *options.addressSpace;
 
     const pid_t pid = ::fork();
     if (pid < 0)
@@ -128,6 +158,10 @@ ToolResult runTool(const std::vector<std::string>& argv, const ToolOptions& opti
         ::dup2(devNull.get(), 0);
         ::dup2(outOut.get(), 1);
         ::dup2(errOut.get(), 2);
+        for (std::size_t i = 0; i < given.size(); ++i)
+            ::dup2(given[i].get(), FirstToolFd + static_cast<int>(i)); // without FD_CLOEXEC
+        if (options.addressSpace)
+            ::setrlimit(RLIMIT_AS, &space);
         ::execv(file.c_str(), args.data());
         const int error = errno;
         [[maybe_unused]] const ssize_t ignored = ::write(reportOut.get(), &error, sizeof error);
@@ -136,6 +170,7 @@ ToolResult runTool(const std::vector<std::string>& argv, const ToolOptions& opti
     outOut.reset();
     errOut.reset();
     reportOut.reset();
+    given.clear();
     int error = 0;
     if (::read(reportIn.get(), &error, sizeof error) == sizeof error) {
         waitFor(pid);
@@ -180,7 +215,13 @@ ToolResult runTool(const std::vector<std::string>& argv, const ToolOptions& opti
                 order[i]->fd.reset();
         }
     }
-    result.exitStatus = waitFor(pid);
+    result.exitStatus = waitFor(pid, options.stop);
+    // Stopped: a Ctrl+C in a terminal also ends the tool, which is no failure of its own.
+    if (result.exitStatus < 0 || options.stop.stop_requested()) {
+        if (result.exitStatus < 0)
+            endTool(pid);
+        throw Cancelled{};
+    }
     return result;
 }
 

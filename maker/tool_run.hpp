@@ -19,6 +19,10 @@ struct ToolOptions {
     std::function<void(std::string_view line, bool error)> onLine;
     std::stop_token stop;
     std::optional<std::chrono::seconds> timeLimit;
+    // Open files the tool gets as descriptors FirstToolFd, FirstToolFd + 1, ... (input_file.hpp).
+    std::vector<int> inherit;
+    // The tool's address space, in bytes: a tool that would take more fails instead.
+    std::optional<std::size_t> addressSpace;
 };
 
 struct ToolResult {

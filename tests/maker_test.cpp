@@ -91,7 +91,9 @@ TEST(Maker, AStoppedToolEndsAndTheRunSaysCancelled) {
                                 {.onLine = [&](std::string_view line,
                                                bool) { pid = line, stop.request_stop(); },
                                  .stop = stop.get_token(),
-                                 .timeLimit = {}}),
+                                 .timeLimit = {},
+                                 .inherit = {},
+                                 .addressSpace = {}}),
                  maker::Cancelled);
     ASSERT_FALSE(pid.empty());
     EXPECT_NE(::kill(std::stoi(pid), 0), 0) << "the tool is still running";

@@ -3,6 +3,7 @@
 
 #include "maker/disc_plan.hpp"
 #include "maker/file_checks.hpp"
+#include "maker/input_file.hpp"
 #include "maker/logo_frames.hpp"
 #include "maker/media_probe.hpp"
 #include "maker/ready_frames.hpp"
@@ -30,9 +31,15 @@ maker::Plan logoPlan(const fs::path& logo, std::stop_token stop) {
                                                                  : maker::LogoKind::Pictures;
         return plan;
     }
+    // Read by its name, then made sure to be the file opened, which the frames are made from.
+    const maker::InputFile in = maker::InputFile::open(logo);
     const maker::MediaInfo info = maker::probeMedia(logo, stop);
     if (info.problem)
         throw std::runtime_error(*info.problem);
+    in.unchanged(logo);
+    plan.seen[logo] = in.seen();
+    plan.seen[logo].format = info.format;
+    plan.seen[logo].codec = info.videoCodec;
     plan.logoKind = info.still() ? maker::LogoKind::Still : maker::LogoKind::Clip;
     plan.logoDuration = info.duration;
     return plan;
