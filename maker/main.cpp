@@ -3,6 +3,7 @@
 // videos, logo and artwork. The disc carries its own front end and starts on a Linux desktop
 // that has nothing installed.
 #include "maker/disc_maker.hpp"
+#include "maker/stop_signals.hpp"
 #include "maker/tool_run.hpp"
 
 #include <atomic>
@@ -158,26 +159,10 @@ int main(int argc, char** argv) {
     }
     ::umask(022);
 
-    // SIGINT and SIGTERM stop the run: the maker removes what it made and OUT stays as it was.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // SIGINT, SIGTERM and SIGHUP stop the run: the maker removes what it made and OUT stays as
+    // it was. One that is not done within moments of the signal ends at once.
     std::stop_source stop;
-    std::atomic<int> caught{0};
-    std::jthread watcher([&](std::stop_token done) {
-        const timespec wait{0, 100'000'000};
-        while (!done.stop_requested()) {
-            const int signal = sigtimedwait(&signals, nullptr, &wait);
-            if (signal > 0) {
-                caught = signal;
-                stop.request_stop();
-                return;
-            }
-        }
-    });
+    const StopSignals signals(stop, std::chrono::seconds(10));
 
     Terminal terminal;
     // For the tests that interrupt a run: stop (SIGSTOP) once the named step is done.
@@ -188,13 +173,10 @@ int main(int argc, char** argv) {
         std::cerr << Me << ": paused after " << step << std::endl;
         ::raise(SIGSTOP);
         // A signal sent while paused stops the run before its next step, as it would have
-        // had it come during this one: wait for the watcher to take it.
-        for (;;) {
-            sigset_t pending;
-            sigpending(&pending);
-            const bool coming = caught.load() != 0 || sigismember(&pending, SIGINT) ||
-                                sigismember(&pending, SIGTERM) || sigismember(&pending, SIGHUP);
-            if (stop.stop_requested() || !coming)
+        // had it come during this one: any thread may take it, so wait until one has, and a
+        // moment more for a thread that took it to reach the handler.
+        for (int waited = 0; waited < 200 && !stop.stop_requested(); ++waited) {
+            if (waited >= 10 && !signals.coming() && signals.caught() == 0)
                 break;
             ::usleep(10'000);
         }
@@ -218,7 +200,7 @@ int main(int argc, char** argv) {
     } catch (const maker::Cancelled&) {
         terminal.clear();
         std::cerr << Me << ": stopped; nothing was changed\n";
-        return 128 + (caught.load() ? caught.load() : SIGINT);
+        return 128 + (signals.caught() ? signals.caught() : SIGINT);
     } catch (const std::exception& e) {
         terminal.clear();
         std::cerr << Me << ": " << e.what() << '\n';
