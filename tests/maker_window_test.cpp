@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "address_space.hpp"
 #include "disc_fixture.hpp"
 #include "maker/window/library_making.hpp"
 #include "maker/window/maker_form.hpp"
@@ -358,6 +359,25 @@ TEST_F(MakerWindowTest, EveryInputHasALabelAndEveryButtonItsOwnName) {
 }
 
 // The names the browser lists: "*.mpg", the rest made so, and what is not a video left out.
+// A sliver of a picture (1 x 4000) fills the background as any picture does, within memory:
+// scaled whole before it was cut, it took the window to 3 GB.
+TEST(PreviewDisc, ASliverOfAPictureFillsTheBackgroundWithinMemory) {
+    DiscFixture publisher;
+    const fs::path sliver = picture(publisher, "sliver.png", 0xff3366cc, 1, 4000);
+    PreviewDisc disc;
+    QString why;
+    {
+        const AddressSpaceCap cap(std::size_t{256} << 20);
+        why = disc.setBackground(q(sliver));
+    }
+    EXPECT_EQ(why, QString());
+    const QImage made(q(disc.root() / core::layout::ProgramFolder / core::layout::ArtworkFolder /
+                        core::layout::BackgroundFile));
+    EXPECT_EQ(made.size(),
+              QSize(core::layout::BackgroundSize.width, core::layout::BackgroundSize.height));
+    EXPECT_EQ(made.pixel(made.width() / 2, made.height() / 2) & 0xffffff, 0x3366ccu);
+}
+
 TEST(DiscVideoName, IsTheNameTheBrowserLists) {
     const struct {
         const char* file;

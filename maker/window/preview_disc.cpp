@@ -42,16 +42,22 @@ void writeFile(const fs::path& file, const QByteArray& bytes) {
                                  out.errorString().toStdString());
 }
 
-// `file` scaled to cover `size` and cut to it, centred, as the disc shows a picture.
+// `file` scaled to cover `size` and cut to it, centred, as the disc shows a picture. It is cut
+// to the size's shape first: scaled whole, a sliver of a picture (1 x 4000) would take gigabytes.
+// The reader's allocation limit bounds what a picture's header may claim.
 QImage covering(const QString& file, core::layout::Size size, QString& why) {
     QImageReader reader(file);
     reader.setAutoTransform(true);
-    const QImage picture = reader.read();
+    QImage picture = reader.read();
     if (picture.isNull()) {
         why = QStringLiteral("It cannot be read as a picture (%1).").arg(reader.errorString());
         return {};
     }
     const QSize target(size.width, size.height);
+    const QSize shape = target.scaled(picture.size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    picture = picture.copy(QRect(
+        QPoint((picture.width() - shape.width()) / 2, (picture.height() - shape.height()) / 2),
+        shape));
     const QImage scaled =
         picture.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     QImage out(target, QImage::Format_RGB32);
