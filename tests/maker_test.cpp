@@ -3,6 +3,9 @@
 // list every problem of a publisher's inputs at once, and how a failure while building is named.
 #include "maker/disc_image.hpp"
 #include "maker/disc_maker.hpp"
+#include "maker/file_copy.hpp"
+#include "maker/input_file.hpp"
+#include "maker/plain_files.hpp"
 #include "maker/tool_run.hpp"
 #include "maker/volume_label.hpp"
 
@@ -13,9 +16,11 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +89,22 @@ TEST(Maker, ToolsRunWithoutAShellAndTellTheirReason) {
     EXPECT_THROW(maker::runTool({"no-such-tool-here"}), core::IoError);
 }
 
+// A tool reads the very file the maker opened, and runs within the address space it is given.
+TEST(Maker, ToolsGetOpenFilesAndAnAddressSpace) {
+    DiscFixture in;
+    const auto film = in.file("film.mpg", "the film");
+    const maker::InputFile opened = maker::InputFile::open(film);
+    std::filesystem::rename(film, in.path("moved.mpg"));
+    in.file("film.mpg", "another");
+    const auto read = maker::runTool({"sh", "-c", "cat /proc/self/fd/3; ulimit -v"},
+                                     {.onLine = {},
+                                      .stop = {},
+                                      .timeLimit = {},
+                                      .inherit = {opened.fd()},
+                                      .addressSpace = std::size_t{512} << 20});
+    EXPECT_EQ(read.output, "the film524288\n");
+}
+
 TEST(Maker, AStoppedToolEndsAndTheRunSaysCancelled) {
     std::stop_source stop;
     std::string pid;
@@ -122,6 +143,80 @@ TEST(Maker, EveryProblemIsListedWithItsInput) {
     EXPECT_NE(found[maker::Input::Out].find("not made by"), std::string::npos);
     EXPECT_NE(found[maker::Input::Setup].find("the disc's program is not there"),
               std::string::npos);
+}
+
+// Left out without ffprobe only where sure; a video's signature is never taken for another.
+TEST(Maker, PlainlyNotVideosAreToldByNameThenByFirstBytes) {
+    using namespace std::string_literals;
+    const struct {
+        std::string name;
+        bool byName;
+    } names[] = {{"notes.TXT", true}, {"IMG_0001.jpg", true}, {"film.srt", true},
+                 {"Thumbs.db", true}, {"song.mp3", true},     {"film.mpg", false},
+                 {"film.ogg", false}, {"sound.m4a", false},   {"README", false},
+                 {"take.1", false}};
+    for (const auto& c : names)
+        EXPECT_EQ(maker::plainlyNotVideoByName(c.name), c.byName) << c.name;
+    const struct {
+        std::string head;
+        bool plainlyNot;
+    } heads[] = {
+        {"", true},
+        {"plain words\nand lines\n", true},
+        {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR"s, true},
+        {"\xff\xd8\xff\xe0\0\x10JFIF"s, true},
+        {"%PDF-1.7\n"s, true},
+        {"RIFF\x10\0\0\0WAVEfmt "s, true},
+        {"RIFF\x10\0\0\0AVI LIST"s, false},
+        {"\0\0\x01\xba\x44\0\x04"s, false},           // MPEG program stream
+        {"\0\0\0 ftypisom\0\0\x02\0"s, false},     // MP4: to ffprobe
+        {"\x1a\x45\xdf\xa3\x9f\x42\x86\x81"s, false}, // Matroska
+        {"YUV4MPEG2 W64 H48 F25:1 Ip A1:1\nFRAME\n"s, false},
+        {"\x01\x02\x03 unknown bytes"s, false},
+    };
+    for (const auto& c : heads)
+        EXPECT_EQ(maker::plainlyNotVideoByHead(c.head), c.plainlyNot) << c.head;
+}
+
+// A file read once it was checked is that file, and no more of it than the check saw.
+TEST(Maker, AFileIsReadAsItWasCheckedOrRefused) {
+    DiscFixture in;
+    const auto film = in.file("film.mpg", std::string(1000, 'f'));
+    const maker::SeenFile seen = maker::InputFile::open(film).seen();
+    EXPECT_EQ(seen.bytes, 1000u);
+    EXPECT_EQ(maker::InputFile::reopen(seen).bytes(), 1000u);
+
+    // Grown while it is copied: cut at the size seen, then refused.
+    const maker::InputFile opened = maker::InputFile::reopen(seen);
+    std::ofstream(film, std::ios::app) << std::string(100000, 'g');
+    EXPECT_THROW(maker::copyFile(opened, in.path("copy.mpg"), 0644), std::runtime_error);
+    EXPECT_EQ(std::filesystem::file_size(in.path("copy.mpg")), 1000u);
+
+    const struct {
+        std::string what;
+        std::function<void()> swap;
+    } cases[] = {
+        {"written to", [&] { std::ofstream(film) << "hello"; }},
+        {"FIFO", [&] { std::filesystem::remove(film), ::mkfifo(film.c_str(), 0644); }},
+        {"link",
+         [&] {
+             std::filesystem::remove(film), std::filesystem::create_symlink("/dev/zero", film);
+         }},
+        {"gone", [&] { std::filesystem::remove(film); }},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(film);
+        std::ofstream(film) << std::string(1000, 'f');
+        const maker::SeenFile now = maker::InputFile::open(film).seen();
+        c.swap();
+        try {
+            maker::InputFile::reopen(now);
+            ADD_FAILURE() << c.what << ": read as it was checked";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("changed after it was checked"), std::string::npos)
+                << c.what << ": " << e.what();
+        }
+    }
 }
 
 // The disc is built in a hidden folder beside OUT, which the publisher never sees: a failure
