@@ -37,7 +37,7 @@ void convertPicture(const Plan& plan, const fs::path& from, layout::Size size, c
     const std::vector<std::string> input = toolInput(in);
     argv.insert(argv.end(), input.begin(), input.end());
     argv.insert(argv.end(), {"-filter_complex", coverFilter(size), "-frames:v", "1", "-c:v", "png",
-                             "-f", "image2", "-update", "1", toolPath(to)});
+                             "-threads", "1", "-f", "image2", "-update", "1", toolPath(to)});
     const ToolResult result = runTool(argv, {.onLine = {},
                                              .stop = stop,
                                              .timeLimit = {},

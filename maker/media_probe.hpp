@@ -25,7 +25,7 @@ struct MediaInfo {
 MediaInfo probeMedia(const std::filesystem::path& file, std::stop_token stop = {});
 
 // ffmpeg decodes and scales a picture within this much address space, on one thread (each
-// thread of a large machine would take its own share): a picture whose header claims more than
+// thread of a large machine would take its own share; encoders take "-threads 1" of their own): a picture whose header claims more than
 // that makes the tool fail, and the picture is refused, instead of taking the machine.
 inline constexpr std::size_t PictureToolMemory = std::size_t{2} << 30;
 inline constexpr const char* OneThread[] = {"-threads", "1", "-filter_complex_threads", "1"};

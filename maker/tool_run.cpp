@@ -132,7 +132,12 @@ ToolResult runTool(const std::vector<std::string>& argv, const ToolOptions& opti
     core::FileDescriptor errIn(ends[0]), errOut(ends[1]);
     if (::pipe2(ends, O_CLOEXEC) != 0)
         core::throwIoError("Cannot start", file, errno);
-    core::FileDescriptor reportIn(ends[0]), reportOut(ends[1]);
+    // Above the numbers the files given to the tool take, which must not overwrite it.
+    core::FileDescriptor reportIn(ends[0]),
+        reportOut(::fcntl(ends[1], F_DUPFD_CLOEXEC, FirstToolFd + 64));
+    ::close(ends[1]);
+    if (!reportOut)
+        core::throwIoError("Cannot start", file, errno);
     const pid_t parent = ::getpid();
     // Copies above the numbers the tool gets them at, so that no dup2 below overwrites another.
     std::vector<core::FileDescriptor> given;
