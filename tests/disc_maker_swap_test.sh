@@ -99,7 +99,6 @@ wait "$maker_pid" || status=$?
 maker_pid=''
 check "Ctrl+C while ffprobe ignores signals: stopped ($status)" test "$status" -eq 130
 check "Ctrl+C while ffprobe ignores signals: nothing left behind" nothing_left
-pkill -KILL -f '^sleep 600$' 2>/dev/null || true # the stand-in's own child, orphaned
 
 # 2,000 files that are plainly not videos, beside the films: ffprobe never sees them. One file
 # that neither its name nor its first bytes tell is the control: it goes to ffprobe.
@@ -134,13 +133,17 @@ check "2,000 other files: none of them is probed" \
 rm -rf "$in/films/extras" "$out"
 
 # A sliver of a picture (1 x 40000, a few hundred bytes) fills the background in little memory:
-# scaled whole before it was cut, it took ffmpeg to 4.6 GB.
+# scaled whole before it was cut, it took ffmpeg to 4.6 GB. ffmpeg runs here within 1.5 GB.
 ffmpeg -nostdin -v error -y -f lavfi -i "color=c=blue:s=2x40000,format=rgb24,crop=1:40000" \
     -frames:v 1 "$in/sky.png"
+printf '#!/bin/sh\nulimit -v 1500000 && exec %q "$@"\n' "$(command -v ffmpeg)" >"$work/bin/ffmpeg"
+printf '#!/bin/sh\nexec %q "$@"\n' "$real_ffprobe" >"$work/bin/ffprobe"
+chmod 755 "$work/bin/ffmpeg" "$work/bin/ffprobe"
+rm "$in/films/web.mp4" # a conversion uses every core, each thread with its own share
 status=0
-(ulimit -v 1500000 && exec "$build/discfront-make-disc" --videos "$in/films" \
-    --logo "$in/logo.png" --background "$in/sky.png" "$out" >"$work/run.log" 2>&1) || status=$?
-check "a sliver as the background: made within 1.5 GB ($(tail -n 1 "$work/run.log"))" \
+PATH=$work/bin:$PATH "$build/discfront-make-disc" --videos "$in/films" --logo "$in/logo.png" \
+    --background "$in/sky.png" "$out" >"$work/run.log" 2>&1 || status=$?
+check "a sliver as the background: made with ffmpeg within 1.5 GB ($(tail -n 1 "$work/run.log"))" \
     test "$status" -eq 0
 size=$(ffprobe -v error -show_entries stream=width,height -of csv=p=0 \
     "$out/.discfront/artwork/background.png" 2>/dev/null || true)
