@@ -47,14 +47,16 @@ using PictureLooks = std::map<fs::path, PictureLook>;
 
 // Opens `file`, lets `look` read it by its name (ffmpeg knows some formats by their ending
 // alone), then makes sure the name still leads to the file opened, unchanged: what was looked at
-// is the file make() will read. Returns why it cannot be read, or nothing.
+// is the file make() will read, and `seen` records it. `look` returns false for a file it need
+// not look at further. Returns why it cannot be read, or nothing.
 template <typename Look>
 std::optional<std::string> lookAtFile(const fs::path& file, SeenFile& seen, Look look) {
     try {
         const InputFile in = InputFile::open(file);
-        look(in);
+        if (!look(in))
+            return std::nullopt; // told from what was read that it is not wanted
         in.unchanged(file);
-        seen = in.seen();
+        seen = in.record();
     } catch (const Cancelled&) {
         throw;
     } catch (const std::runtime_error& e) {
@@ -71,6 +73,7 @@ PictureLook lookAtPicture(const fs::path& file, bool decodeAlways, std::stop_tok
         look.info = probeMedia(file, stop);
         if (!look.info.problem && (decodeAlways || look.info.still()))
             look.damaged = damagedPicture(file, stop);
+        return true;
     });
     look.seen.format = look.info.format;
     look.seen.codec = look.info.videoCodec;
@@ -259,13 +262,7 @@ private:
                 continue;
             }
             for (const fs::path& relative : found)
-                files.push_back({i,
-                                 dir / relative,
-                                 parent / name / relative,
-                                 fileProblem(dir / relative),
-                                 {},
-                                 {},
-                                 false});
+                files.push_back({i, dir / relative, parent / name / relative, {}, {}, {}, false});
         }
         if (!probing_)
             return;
@@ -274,14 +271,17 @@ private:
             const std::string fileName = file.shown.filename().native();
             // A file named as a video is always looked at: it is a video or a problem.
             const bool named = core::layout::hasVideoEnding(fileName);
-            if (file.unreadable || (!named && plainlyNotVideoByName(fileName))) {
-                file.plainlyNot = !file.unreadable;
+            if (!named && plainlyNotVideoByName(fileName)) {
+                file.plainlyNot = true;
                 return;
             }
+            if ((file.unreadable = fileProblem(file.shown)))
+                return;
             file.unreadable = lookAtFile(file.shown, file.seen, [&](const InputFile& in) {
                 file.plainlyNot = !named && plainlyNotVideoByHead(in.head(PlainHeadBytes));
                 if (!file.plainlyNot)
                     file.info = probeMedia(file.shown, stop_);
+                return !file.plainlyNot;
             });
             file.seen.format = file.info.format;
             file.seen.codec = file.info.videoCodec;
@@ -416,7 +416,8 @@ private:
             if (areReadyFrames(pictures)) {
                 plan_.logoKind = LogoKind::ReadyFrames;
                 for (std::size_t k = 0; k < pictures.size(); ++k)
-                    why[k] = lookAtFile(pictures[k], seen[k], [](const InputFile&) {});
+                    why[k] =
+                        lookAtFile(pictures[k], seen[k], [](const InputFile&) { return true; });
             } else {
                 plan_.logoKind = LogoKind::Pictures;
                 if (!probing_)
@@ -428,6 +429,7 @@ private:
                         info = probeMedia(pictures[k], stop_);
                         bad = info.problem ? "not a picture ffmpeg can read: " + *info.problem
                                            : damagedPicture(pictures[k], stop_);
+                        return true;
                     });
                     if (!why[k])
                         why[k] = bad;
@@ -516,7 +518,7 @@ private:
             return problem(Input::Player, what + ": is not a program (neither an ELF executable "
                                                  "nor a script starting with #!)");
         plan_.player = player;
-        plan_.seen[player] = in->seen();
+        plan_.seen[player] = in->record();
         const fs::path discProgram =
             plan_.installation.bundle / core::layout::ProgramFolder / core::layout::ProgramName;
         const core::FileDescriptor disc(::open(discProgram.c_str(), O_RDONLY | O_CLOEXEC));

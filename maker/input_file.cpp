@@ -72,15 +72,17 @@ InputFile InputFile::reopen(const SeenFile& seen) {
         throw std::runtime_error("it changed after it was checked: another file is in its place");
     if (checked && (now.bytes != seen.bytes || !sameTime(now.modified, seen.modified)))
         throw std::runtime_error("it changed after it was checked: it was written to since");
-    if (!checked) {
-        // The file itself, whatever link or folder led to it.
-        std::error_code error;
-        const fs::path real = fs::read_symlink("/proc/self/fd/" + std::to_string(fd.get()), error);
-        now.real = !error && real.is_absolute() ? real : fs::absolute(seen.real);
-    }
-    // Reads wait for the disk as any read does; only the open had to be kept from waiting.
-    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK stays: it changes nothing for a regular file.
     return InputFile(std::move(fd), std::move(now));
+}
+
+SeenFile InputFile::record() const {
+    // The file itself, whatever link or folder led to it.
+    SeenFile recorded = seen_;
+    std::error_code error;
+    const fs::path real = fs::read_symlink("/proc/self/fd/" + std::to_string(fd_.get()), error);
+    recorded.real = !error && real.is_absolute() ? real : fs::absolute(seen_.real);
+    return recorded;
 }
 
 void InputFile::unchanged(const fs::path& path) const {
@@ -106,9 +108,9 @@ std::string InputFile::head(std::size_t bytes) const {
             continue;
         if (n < 0)
             throw std::runtime_error("cannot be read: " + core::errnoText(errno));
-        if (n == 0)
-            break;
         got += static_cast<std::size_t>(n);
+        if (n == 0 || got < bytes) // short: the end of a regular file
+            break;
     }
     head.resize(got);
     return head;

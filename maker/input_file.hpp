@@ -41,6 +41,8 @@ public:
     int fd() const { return fd_.get(); }
     std::uintmax_t bytes() const { return seen_.bytes; }
     const SeenFile& seen() const { return seen_; }
+    // What the check records of it: seen(), with the real path it was found at.
+    SeenFile record() const;
     // Throws when its size or modification time moved since it was opened, or when `path` no
     // longer names it: what was read of it may be of another file or of a file being written.
     void unchanged(const std::filesystem::path& path = {}) const;

@@ -182,7 +182,7 @@ TEST(Maker, PlainlyNotVideosAreToldByNameThenByFirstBytes) {
 TEST(Maker, AFileIsReadAsItWasCheckedOrRefused) {
     DiscFixture in;
     const auto film = in.file("film.mpg", std::string(1000, 'f'));
-    const maker::SeenFile seen = maker::InputFile::open(film).seen();
+    const maker::SeenFile seen = maker::InputFile::open(film).record();
     EXPECT_EQ(seen.bytes, 1000u);
     EXPECT_EQ(maker::InputFile::reopen(seen).bytes(), 1000u);
 
@@ -207,7 +207,7 @@ TEST(Maker, AFileIsReadAsItWasCheckedOrRefused) {
     for (const auto& c : cases) {
         std::filesystem::remove(film);
         std::ofstream(film) << std::string(1000, 'f');
-        const maker::SeenFile now = maker::InputFile::open(film).seen();
+        const maker::SeenFile now = maker::InputFile::open(film).record();
         c.swap();
         try {
             maker::InputFile::reopen(now);

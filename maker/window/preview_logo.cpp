@@ -37,7 +37,7 @@ maker::Plan logoPlan(const fs::path& logo, std::stop_token stop) {
     if (info.problem)
         throw std::runtime_error(*info.problem);
     in.unchanged(logo);
-    plan.seen[logo] = in.seen();
+    plan.seen[logo] = in.record();
     plan.seen[logo].format = info.format;
     plan.seen[logo].codec = info.videoCodec;
     plan.logoKind = info.still() ? maker::LogoKind::Still : maker::LogoKind::Clip;
