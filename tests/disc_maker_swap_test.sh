@@ -33,9 +33,9 @@ mkdir "$work/kept"
 cp -a "$in/." "$work/kept/"
 out=$work/out
 
-make_disc() { # make_disc [ARGS...]: a disc of $in in the background, its output in run.log
+make_disc() { # make_disc: a disc of $in in the background, its output in run.log
     "$build/discfront-make-disc" --videos "$in/films" --logo "$in/logo.png" \
-        --background "$in/sky.png" --player "$in/player" "$@" "$out" >"$work/run.log" 2>&1 &
+        --background "$in/sky.png" --player "$in/player" "$out" >"$work/run.log" 2>&1 &
     maker_pid=$!
 }
 stopped() { [[ $(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null) == T ]]; }
