@@ -13,6 +13,7 @@
 
 #ifdef DISCFRONT_DISC_PROGRAM
 #include "app/carried_plugins.hpp"
+#include "core/carried_runtime.hpp"
 #include "core/display_choice.hpp"
 #include "core/program_folders.hpp"
 
@@ -39,6 +40,12 @@ int main(int argc, char* argv[]) {
         ::setenv("DISCFRONT_CODE_FOLDER", code, 1);
         std::free(code);
     }
+    // The disc's player starts in the browser's folder, on the libraries this program started on.
+    if (const char* loader = std::getenv(core::LoaderVariable); loader && *loader)
+        ::setenv(core::LoaderVariable, std::filesystem::absolute(loader).c_str(), 1);
+    if (const char* libraries = std::getenv(core::LibraryPathVariable))
+        ::setenv(core::LibraryPathVariable,
+                 core::anchoredLibraryPath(libraries, std::filesystem::current_path()).c_str(), 1);
     const auto platforms = core::carriedPlatforms(core::currentDisplaySession());
     if (platforms.empty())
         failToStart("there is no display to open a window on: neither an X display (DISPLAY) "

@@ -28,4 +28,22 @@ LaunchCommand onProgramLibraries(const LaunchCommand& command) {
     return viaLoader;
 }
 
+std::string anchoredLibraryPath(std::string_view list, const std::filesystem::path& root) {
+    std::string anchored;
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = list.find(':', start);
+        if (end == std::string_view::npos)
+            end = list.size();
+        std::string entry(list.substr(start, end - start));
+        if (!entry.empty() && entry.front() != '/') {
+            const std::string whole = (root / entry).lexically_normal().native();
+            if (whole.find(':') == std::string::npos)
+                entry = whole;
+        }
+        anchored += (start == 0 ? "" : ":") + entry;
+        start = end + 1;
+    }
+    return anchored;
+}
+
 } // namespace core

@@ -16,5 +16,9 @@ fi
 DISCFRONT_FOLDER=$folder
 export DISCFRONT_FOLDER
 unset DISCFRONT_CODE_FOLDER
+# Where the front end runs on the disc's own C library, the player must too.
+if [ -n "${DISCFRONT_LOADER-}" ]; then
+    exec "$DISCFRONT_LOADER" --library-path "${DISCFRONT_LIBRARY_PATH-}" "$folder/player" "$@"
+fi
 [ -x "$folder/player" ] && exec "$folder/player" "$@"
 exec '@LOADER@' "$folder/player" "$@"

@@ -70,3 +70,22 @@ TEST(CarriedRuntime, ANativePlayerStartsOnTheLibrariesTheProgramStartedOn) {
         }
     }
 }
+
+// The player starts in the browser's folder, so the loader's folders are made whole under the
+// disc's root; one that would then hold the ':' the loader splits at keeps its relative name.
+TEST(CarriedRuntime, TheLibraryFoldersAreMadeWholeUnderTheRoot) {
+    const struct {
+        const char* list;
+        const char* root;
+        const char* anchored;
+    } cases[] = {
+        {".discfront/runtime/c:./.discfront/runtime/c++", "/media/disc",
+         "/media/disc/.discfront/runtime/c:/media/disc/.discfront/runtime/c++"},
+        {"/opt/c:.discfront/runtime/c", "/media/disc", "/opt/c:/media/disc/.discfront/runtime/c"},
+        {".discfront/runtime/c", "/media/a:b", ".discfront/runtime/c"},
+        {"", "/media/disc", ""},
+        {".discfront/runtime/c:", "/media/disc", "/media/disc/.discfront/runtime/c:"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::anchoredLibraryPath(c.list, c.root), c.anchored) << c.list;
+}
