@@ -21,8 +21,9 @@ printf '#!/bin/sh\nexec .discfront/discfront\n' >"$build/disc-bundle/autorun.sh"
 printf '#!/bin/sh\necho the program\n' >"$build/disc-bundle/.discfront/discfront"
 printf '#!/bin/sh\necho the player\n' >"$build/maker/DMPEG"
 cp "$build/maker/DMPEG" "$in/player"
+cp "$build/maker/DMPEG" "$build/disc-bundle/.discfront/start-player" # the default player
 chmod 755 "$build/disc-bundle/autorun.sh" "$build/disc-bundle/.discfront/discfront" \
-    "$build/maker/DMPEG" "$in/player"
+    "$build/maker/DMPEG" "$in/player" "$build/disc-bundle/.discfront/start-player"
 ffmpeg -nostdin -v error -f lavfi -i "testsrc=s=160x120:r=25" -t 0.2 -c:v mpeg1video -f mpeg \
     "$in/films/clip.mpg"
 ffmpeg -nostdin -v error -f lavfi -i "testsrc=s=160x120:r=25" -t 0.2 -pix_fmt yuv420p \
