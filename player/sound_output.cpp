@@ -24,14 +24,11 @@ constexpr int SndPcmStreamPlayback = 0;
 constexpr int SndPcmFormatS16le = 2;
 constexpr int SndPcmAccessRwInterleaved = 3;
 
-// A library opened for the player's lifetime, with the functions looked up in it.
+// A library opened for the player's lifetime, with the functions looked up in it. It is never
+// closed: sound libraries leave threads and caches behind that must not lose their code.
 class Library {
 public:
     explicit Library(const char* name) : handle_(::dlopen(name, RTLD_NOW | RTLD_LOCAL)) {}
-    ~Library() {
-        if (handle_)
-            ::dlclose(handle_);
-    }
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
     explicit operator bool() const { return handle_ != nullptr; }
