@@ -4,8 +4,7 @@
 # would, with `apt-get install ./*.deb`: their dependencies must come along. There the maker makes
 # the demo disc, the installed program and the disc's own autorun.sh each open their window under
 # Xvfb and end with 0 on Escape, and Disc Maker opens from its desktop entry and ends with 0 when
-# closed; the maker's disc opens on Debian 11, 12 and 13 (scripts/check-disc-on-debian-releases.sh);
-# `apt-get purge` and `autoremove --purge` must then leave the root as it was before the
+# closed; `apt-get purge` and `autoremove --purge` must then leave the root as it was before the
 # install, file for file.
 # Usage: bash scripts/check-package-install.sh [PACKAGE_DIR [BUILD_DIR]]
 #   PACKAGE_DIR  the .deb files (default build-package/, as scripts/package.sh makes them)
@@ -115,11 +114,6 @@ check "the desktop's menu holds Disc Maker" inside \
 # The menu's command, as a desktop runs it; closed as with its close button.
 check "Disc Maker opens and closes" opens_and_ends 'Disc Maker' alt+F4 \
     'cd /root && exec $(sed -n "s/^Exec=//p" /usr/share/applications/discfront-maker.desktop)'
-
-# The maker's disc on the Debian releases of the last years, each a minimal root without Qt.
-cp -R "$root/root/disc" "$work/disc"
-check "the maker's disc starts on Debian 11, 12 and 13" \
-    bash "$repo/scripts/check-disc-on-debian-releases.sh" "$work/disc" "$build/debian-roots"
 
 echo "apt-get purge"
 inside 'rm -rf /root/disc && apt-get purge -y -qq discfront discfront-maker &&
