@@ -7,8 +7,10 @@
 #include <QCoreApplication>
 #include <QtPlugin>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +51,11 @@ void registerPlugin(const std::string& file) {
 } // namespace
 
 void useCarriedPlugins(int codeFolder, const std::vector<std::string>& platforms) {
+    std::string tried;
+    for (const std::string& platform : platforms)
+        tried += (tried.empty() ? "" : ";") + platform;
+    ::setenv("QT_QPA_PLATFORM", tried.c_str(), 1);
+    ::unsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
     QCoreApplication::setLibraryPaths({});
     const std::string plugins = core::heldPath(codeFolder) + "/plugins/";
     std::vector<std::string> kinds{"platforminputcontexts"};

@@ -51,11 +51,6 @@ int main(int argc, char* argv[]) {
         failToStart("there is no display to open a window on: neither an X display (DISPLAY) "
                     "nor a Wayland compositor (WAYLAND_DISPLAY)",
                     NoDisplayStatus);
-    std::string tried;
-    for (const std::string& platform : platforms)
-        tried += (tried.empty() ? "" : ";") + platform;
-    ::setenv("QT_QPA_PLATFORM", tried.c_str(), 1);
-    ::unsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
     useCarriedPlugins(folders.code.get(), platforms);
 #endif
     // A session bus that accepts and never answers would hold Qt's first use of it, and with it

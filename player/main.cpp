@@ -69,11 +69,6 @@ int main(int argc, char* argv[]) {
             std::fputs("DMPEG: there is no display to open a window on\n", stderr);
             return 2;
         }
-        std::string tried;
-        for (const std::string& platform : platforms)
-            tried += (tried.empty() ? "" : ";") + platform;
-        ::setenv("QT_QPA_PLATFORM", tried.c_str(), 1);
-        ::unsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
         useCarriedPlugins(folders.code.get(), platforms);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "DMPEG: %s\n", e.what());
